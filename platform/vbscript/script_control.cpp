@@ -1,0 +1,1 @@
+#include "platform/vbscript/script_control.h"
