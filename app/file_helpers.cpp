@@ -146,6 +146,8 @@ int FileErrors(int code, const QString& description) {
 
 namespace {
 
+OpenFaultHook g_openFault = nullptr;
+
 bool matchesSemicolonDash(const QString& name) {
   // "*;-?*": ";-" followed by at least one more character.
   const qsizetype i = name.indexOf(QStringLiteral(";-"));
@@ -164,6 +166,8 @@ CheckedFile openOnce(const QString& name, int mode, int recordLength) {
     case ModeBinary: flags = O_RDWR | O_CREAT; qmode = QIODevice::ReadWrite; break;
     default: return {};
   }
+  if (g_openFault)
+    if (const int err = g_openFault(name)) throwFileError(err, name);
   const QByteArray path = QFile::encodeName(name);
   const int fd = ::open(path.constData(), flags | O_CLOEXEC, 0666);
   if (fd < 0) throwFileError(errno, name);
@@ -183,6 +187,8 @@ CheckedFile openOnce(const QString& name, int mode, int recordLength) {
 }
 
 }  // namespace
+
+void setOpenFaultHook(OpenFaultHook hook) { g_openFault = hook; }
 
 CheckedFile OpenFileChecked(const QString& name, int mode, int recordLength, bool prompt) {
   enum Step { NameRule, Questions, Open } step = NameRule;

@@ -52,6 +52,10 @@ int fileErrorFromErrno(int err, const QString& path = QString());
 // errno values without a code of ours).
 QString fileErrorDescription(int code, int err = 0);
 
+// Tests make the next opens fail: the hook returns an errno to fail with, or 0.
+using OpenFaultHook = int (*)(const QString& path);
+void setOpenFaultHook(OpenFaultHook hook);
+
 // Throws VbError for the current errno of an operation on path.
 [[noreturn]] void throwFileError(int err, const QString& path);
 

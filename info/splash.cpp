@@ -18,7 +18,6 @@ void showSplash() {
     g_splash = new QLabel(QStringLiteral("Quenvar"));
     g_splash->setObjectName(QStringLiteral("splash"));
     g_splash->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
-    g_splash->setAttribute(Qt::WA_DeleteOnClose);
     g_splash->setAlignment(Qt::AlignCenter);
     g_splash->resize(360, 200);
   }
@@ -26,7 +25,8 @@ void showSplash() {
 }
 
 void closeSplash() {
-  if (g_splash) g_splash->close();
+  // Deleted at once: the start may run again in the same process (tests).
+  delete g_splash.data();
 }
 
 }  // namespace qv
