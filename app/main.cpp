@@ -1,17 +1,53 @@
 // The editor's executable: a Qt application around the program's start.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstring>
 
+#include "app/program_folder.h"
 #include "app/startup.h"
 #include "platform/qt_dialogs.h"
+#include "quenvar_version.h"
+
+namespace {
+
+// "--help" or "--version" as the whole command line print and end; any other
+// command line names a file to open.
+bool handleInformationalOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %d.%d.%04d\n", QUENVAR_PRODUCT_NAME, QUENVAR_VERSION_MAJOR, QUENVAR_VERSION_MINOR,
+                QUENVAR_VERSION_REVISION);
+    return true;
+  }
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "Usage: quenvar [FILE]\n"
+        "An editor for CNC part programs (G-code).\n\n"
+        "FILE, when it names an existing file, is opened in an editor window. The whole\n"
+        "command line is taken as one file name, so a name with spaces needs no quotes.\n\n"
+        "  --help     show this text and end\n"
+        "  --version  show the version and end\n\n"
+        "Related programs: quenvar-tool (the editor's passes for scripts), quenvar-script\n"
+        "(runs a macro outside the editor), quenvar-print (prints an RTF file).\n");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (handleInformationalOption(argc, argv)) return 0;
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quenvar"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quenvar")));
   static qv::QtDialogs dialogs;
   qv::setDialogs(&dialogs);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  if (!qv::Main(QCoreApplication::applicationDirPath(), args)) return 0;
+  const QString own = qv::resolveProgramFolder(QCoreApplication::applicationDirPath());
+  if (!qv::Main(own, args)) return 0;
   return QApplication::exec();
 }
