@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "coloring/scheme_record.h"
 #include "platform/dialogs.h"
 
 namespace qv {
@@ -34,6 +35,17 @@ struct App {
   bool StatusBarOn = false;
   bool AutoFormat = false;
   bool CancelRequested = false;
+
+  // The scheme state shared by every window: the one in-memory scheme record
+  // (the scheme buffer), the record count as last computed, and the scheme
+  // editor's unsaved-changes flag, the name it will save under and its
+  // selected set and category.
+  SchemeRecord SchemeBuffer = defaultSchemeRecord();
+  int16_t RecordCount = 0;
+  bool SchemeDirty = false;
+  QString SchemeNameToSave;
+  int16_t SelectedSet = 0;
+  int16_t SelectedCategory = 0;
 
   // Document slot table, indexed by slot number.
   std::vector<QPointer<QWidget>> DocWindows;
