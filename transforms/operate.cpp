@@ -1,0 +1,153 @@
+#include "transforms/operate.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// "+" and "-" to "9": the characters a number after an address may hold.
+bool isRunChar(char c) { return c == '+' || (c >= '-' && c <= '9'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a number run read from its start as far as it forms a number.
+double runValue(std::string_view run) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < run.size() && (run[i] == '+' || run[i] == '-')) negative = run[i++] == '-';
+  const size_t numberStart = i;
+  while (i < run.size() && isDigit(run[i])) ++i;
+  bool anyDigit = i > numberStart;
+  if (i < run.size() && run[i] == '.') {
+    ++i;
+    const size_t fracStart = i;
+    while (i < run.size() && isDigit(run[i])) ++i;
+    anyDigit = anyDigit || i > fracStart;
+  }
+  if (!anyDigit) return 0;
+  double v = 0;
+  const auto r = std::from_chars(run.data() + numberStart, run.data() + i, v, std::chars_format::fixed);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too many integer digits overflow; too many leading zeros after the
+    // point only underflow to zero.
+    const std::string_view whole = run.substr(numberStart, i - numberStart);
+    if (whole.find_first_not_of('0') < whole.find('.')) throw VbError(6, vbErrorDescription(6));
+    return 0;
+  }
+  if (r.ec != std::errc()) return 0;
+  return negative ? -v : v;
+}
+
+double apply(double old, const OperateSpec& spec) {
+  double r = 0;
+  switch (spec.op) {
+    case '+': r = old + spec.value; break;
+    case '-': r = old - spec.value; break;
+    case '*': r = old * spec.value; break;
+    case '/':
+      if (spec.value == 0) throw VbError(11, vbErrorDescription(11));
+      r = old / spec.value;
+      break;
+    default: throw VbError(5, vbErrorDescription(5));
+  }
+  if (!std::isfinite(r)) throw VbError(6, vbErrorDescription(6));
+  return r;
+}
+
+}  // namespace
+
+void OperateValue(std::string& line, int32_t p, const OperateSpec& spec, int32_t& newLen, int32_t& delta) {
+  newLen = 0;
+  const size_t start = size_t(std::max<int32_t>(p, 0));  // the character after the address
+  size_t end = start;
+  while (end < line.size() && isRunChar(line[end])) ++end;
+  if (end == start) return;
+  const double result = apply(runValue(std::string_view(line).substr(start, end - start)), spec);
+  thread_local std::string text;
+  text.clear();
+  spec.picture.format(result, text);
+  line.replace(start, end - start, text);
+  newLen = int32_t(text.size()) + 1;
+  delta = int32_t(text.size()) - int32_t(end - start);
+}
+
+int OperateLine(std::string& line, const std::string& addresses, const OperateSpec& spec, bool excludeComments,
+                const CommentChars& comments, std::vector<HitSpan>& hits, std::optional<VbError>& lastError) {
+  hits.clear();
+  int open = firstPosition(line, comments.open);
+  int close = firstPosition(line, comments.close);
+  int count = 0;
+  for (size_t a = 0; a < addresses.size(); ++a) {
+    const char address = addresses[a];
+    if (addresses.find(address) < a) continue;  // a repeated letter would operate twice
+    size_t at = line.find(address);
+    while (at != std::string::npos) {
+      const auto p = int32_t(at) + 1;
+      if (excludeComments && open > 0 && open < p && p < close) break;
+      int32_t newLen = 0;
+      int32_t delta = 0;
+      try {
+        OperateValue(line, p, spec, newLen, delta);
+      } catch (const VbError& e) {
+        lastError = e;
+        newLen = 0;
+      }
+      if (newLen == 0) break;
+      ++count;
+      for (HitSpan& h : hits) {
+        if (h.start > int32_t(at)) {
+          h.start += delta;
+          h.end += delta;
+        }
+      }
+      hits.push_back({int32_t(at), int32_t(at) + newLen});
+      if (open > p) open += delta;
+      if (close > p) close += delta;
+      at = line.find(address, at + size_t(newLen));
+    }
+  }
+  std::sort(hits.begin(), hits.end(), [](const HitSpan& x, const HitSpan& y) { return x.start < y.start; });
+  return count;
+}
+
+PassOutcome OperateFile(const QString& in, const QString& out, const OperateRequest& request,
+                        const RtfPassPieces& pieces, Progress& progress) {
+  PassOutcome result;
+  try {
+    if (!HasPassLineEnds(in)) {
+      result.status = PassOutcome::BadLineEnds;
+      return result;
+    }
+    PassInput input(in);
+    PassOutput output(out);
+    LineProgress bar(progress, request.lineCount);
+    output.writeLine(pieces.header);
+    std::string line, scratch;
+    std::vector<HitSpan> hits;
+    int64_t lineNumber = 0;
+    while (input.readLine(line)) {
+      bar.beforeLine(lineNumber);
+      ++lineNumber;
+      hits.clear();
+      if (lineNumber >= request.firstLine && lineNumber <= request.lastLine)
+        result.count += OperateLine(line, request.addresses, request.spec, request.excludeComments,
+                                    pieces.comments, hits, result.error);
+      writeMarkedLine(output, lineNumber == 1, line, hits, pieces, scratch);
+      if (bar.stopRequested()) {
+        output.close();
+        result.status = PassOutcome::Cancelled;
+        return result;
+      }
+    }
+    output.writeLine(pieces.trailer);
+    output.close();
+  } catch (const VbError& e) {
+    result.status = PassOutcome::Failed;
+    result.error = e;
+  }
+  return result;
+}
+
+}  // namespace qv
