@@ -40,6 +40,9 @@ class RichTextBox : public QWidget {
   // plain text in the current default format.
   QString Text() const;
   void setText(const QString& text);
+  // Length of Text() and a piece of it, without copying the whole document.
+  int TextLength() const;
+  QString TextRange(int start, int end) const;
 
   int SelStart() const;
   void setSelStart(int pos);      // caret at pos, nothing selected
@@ -87,6 +90,11 @@ class RichTextBox : public QWidget {
   int LineLength(int pos) const;            // EM_LINELENGTH of the line holding pos, without CR LF
   bool CanUndo() const;                     // EM_CANUNDO
   void Undo();                              // EM_UNDO
+  bool CanRedo() const;
+  void Redo();
+  // Left indent of the paragraphs in twips (RTF \li), shown as a blank margin.
+  int LeftIndent() const;
+  void setLeftIndent(int twips);
   int GetFirstVisibleLine() const;          // EM_GETFIRSTVISIBLELINE
   QPoint CaretPos() const;                  // the caret's pixel position in this widget
 
