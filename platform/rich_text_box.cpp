@@ -23,6 +23,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -139,6 +141,19 @@ int vbKeyCodeFromQt(int k) {
 
 class RichTextView;
 
+namespace {
+// The component's accessibility layer turns the caret position into a
+// character offset by counting from the start of the document on every caret
+// move and repaint, about 0.1 s at the end of a million-line program. Unless
+// an assistive tool is running, our views get a plain editable-text
+// interface instead.
+bool isOurView(QObject* o);
+QAccessibleInterface* plainAccessible(const QString&, QObject* o) {
+  if (!o || !isOurView(o) || QAccessible::isActive()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(o), QAccessible::EditableText);
+}
+}  // namespace
+
 class RichTextBoxImpl {
  public:
   explicit RichTextBoxImpl(RichTextBox* box);
@@ -208,7 +223,7 @@ class RichTextBoxImpl {
   };
 
   void loadContent(const QByteArray& text, const QByteArray& st, int single);
-  void loadDocument(const RtfDocument& doc);
+  void loadDocument(RtfDocument doc);
   void loadPlain(const QByteArray& text);
   void replaceSelection(const QByteArray& text, const QByteArray& st, int single);
   void insertDocument(const RtfDocument& doc);
@@ -349,6 +364,10 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
   QsciScintillaBase::keyPressEvent(e);
   d->flush();
 }
+
+namespace {
+bool isOurView(QObject* o) { return o->property("qvRichTextView").toBool(); }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -600,13 +619,13 @@ std::vector<int> RichTextBoxImpl::mapFormats(const RtfDocument& doc) {
   return map;
 }
 
-void RichTextBoxImpl::loadDocument(const RtfDocument& doc) {
+void RichTextBoxImpl::loadDocument(RtfDocument doc) {
   anyStrike = false;
   styles.reset(doc.formats.empty() ? styles.format(insertionStyle()) : doc.formats[0]);
   std::vector<int> map = mapFormats(doc);
   bool identity = true;
   for (size_t i = 0; i < map.size(); ++i) identity = identity && map[i] == int(i);
-  QByteArray st = doc.styles;
+  QByteArray& st = doc.styles;
   if (!identity) {
     uchar lut[256] = {};
     for (size_t i = 0; i < map.size() && i < 256; ++i) lut[i] = uchar(map[i]);
@@ -754,6 +773,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
   layout->setContentsMargins(0, 0, 0, 0);
   d->view = new RichTextView(d.get(), this);
   d->view->setObjectName(QStringLiteral("richTextView"));
+  d->view->setProperty("qvRichTextView", true);
+  // Installed after the component's own factory, so it is asked first.
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(plainAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   layout->addWidget(d->view);
   setFocusProxy(d->view);
 
@@ -917,8 +943,14 @@ void RichTextBox::LoadFile(const QString& path, int type) {
   QByteArray data = f.readAll();
   if (f.error() != QFileDevice::NoError) throwFileError(errnoOf(f, path), path);
   f.close();
-  if (type == 0) setTextRTF(data);
-  else d->loadPlain(data);
+  if (type == 0 && looksLikeRtf(data)) {
+    RtfDocument doc = readRtf(data, d->styles.format(d->length() > 0 ? d->styleAt(0) : d->emptyStyle));
+    data = QByteArray();  // the RTF is far bigger than its text: let it go before loading
+    d->loadDocument(std::move(doc));
+  } else {
+    // Plain text, or a file named as rich text that is not: shown as it is.
+    d->loadPlain(data);
+  }
 }
 
 void RichTextBox::SaveFile(const QString& path, int type) const {
@@ -947,7 +979,7 @@ void RichTextBox::setTextRTF(const QByteArray& rtf) {
     d->loadPlain(rtf);
     return;
   }
-  d->loadDocument(readRtf(rtf, base));
+  d->loadDocument(readRtf(rtf, base));  // moved in: no copy of text or styles
 }
 
 QColor RichTextBox::BackColor() const { return d->backColor; }

@@ -121,36 +121,48 @@ QByteArray writeRtf(const char* text, const char* styles, qsizetype length,
   out.append("}\r\n\\deflang1033\\pard\\plain");
   out.append(li);
 
+  // Each style's code is built once; a colored program changes format at
+  // nearly every word.
+  std::vector<QByteArray> codes(256);
+  for (int s : order) formatCode(codes[size_t(s)], s, formatOf(s));
   int cur = order.front();
-  formatCode(out, cur, formatOf(cur));
+  out.append(codes[size_t(cur)]);
 
   static const char hex[] = "0123456789abcdef";
-  for (qsizetype i = 0; i < length; ++i) {
+  // Characters written as they are, in runs.
+  auto plainChar = [](uchar c) { return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}'; };
+  qsizetype i = 0;
+  while (i < length) {
     uchar c = uchar(text[i]);
     if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
       out.append("\r\n\\par");
       out.append(li);
-      ++i;
+      i += 2;
       continue;
     }
     int s = uchar(styles[i]);
     if (s != cur) {
       cur = s;
-      formatCode(out, s, formatOf(s));
+      out.append(codes[size_t(s)]);
+    }
+    if (plainChar(c)) {
+      qsizetype j = i + 1;
+      while (j < length && uchar(styles[j]) == s && plainChar(uchar(text[j]))) ++j;
+      out.append(text + i, j - i);
+      i = j;
+      continue;
     }
     switch (c) {
       case '\\': out.append("\\\\"); break;
       case '{': out.append("\\{"); break;
       case '}': out.append("\\}"); break;
       case '\t': out.append("\\tab "); break;
-      default:
-        if (c < 0x20 || c >= 0x80) {
-          char esc[4] = {'\\', '\'', hex[c >> 4], hex[c & 15]};
-          out.append(esc, 4);
-        } else {
-          out.append(char(c));
-        }
+      default: {
+        char esc[4] = {'\\', '\'', hex[c >> 4], hex[c & 15]};
+        out.append(esc, 4);
+      }
     }
+    ++i;
   }
   out.append("\r\n\\par}\r\n");
   return out;
