@@ -36,6 +36,13 @@ class ModalDriver : public QObject {
   }
   int handled() const { return handled_; }
 
+  // A window that is hidden again (the program may show the same dialog once
+  // more) counts as new the next time it is shown.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched == current_) current_ = nullptr;
+    return false;
+  }
+
  private:
   void tick() {
     if (current_ && !current_->isVisible()) current_ = nullptr;
@@ -49,6 +56,7 @@ class ModalDriver : public QObject {
       return;
     }
     current_ = modal;
+    modal->installEventFilter(this);
     since_.start();
     if (actions_.empty()) {
       ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString();
