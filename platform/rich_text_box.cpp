@@ -430,6 +430,8 @@ void RichTextBoxImpl::defineStyle(int s, const CharFormat& f) {
 
 void RichTextBoxImpl::refreshBackgrounds() {
   send(SB::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, toBgr(backColor.rgb()));
+  // A caret that shows on dark schemes as well as on light ones.
+  send(SB::SCI_SETCARETFORE, qGray(backColor.rgb()) < 128 ? 0xffffff : 0);
   for (int s = 0; s < 256; ++s)
     if (styles.used(s) && !styles.format(s).hasBack) send(SB::SCI_STYLESETBACK, s, toBgr(backColor.rgb()));
 }
@@ -799,7 +801,10 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
   d->send(SB::SCI_SETMARGINWIDTHN, 1, 0);
   d->send(SB::SCI_SETMARGINWIDTHN, 2, 0);
   d->send(SB::SCI_SETTABWIDTH, 8);
-  d->send(SB::SCI_SETCARETFORE, 0);
+  // Keep the layout of every shown line: a very long line is measured once,
+  // not again on every keystroke elsewhere.
+  d->send(SB::SCI_SETLAYOUTCACHE, SB::SC_CACHE_PAGE);
+  d->view->viewport()->setMouseTracking(true);
   d->send(SB::SCI_INDICSETSTYLE, kStrikeIndicator, SB::INDIC_STRIKE);
   d->send(SB::SCI_INDICSETFORE, kStrikeIndicator, 0);
   d->setupKeys();
@@ -868,6 +873,7 @@ void RichTextBox::setSelLength(int length) {
   int s = d->selStart();
   int e = std::clamp(s + std::max(0, length), s, d->length());
   d->send(SB::SCI_SETSEL, s, e);
+  d->send(SB::SCI_SCROLLCARET);
   d->flush();
 }
 
@@ -931,6 +937,7 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
   if (hit < 0) return -1;
   int hitEnd = int(d->send(SB::SCI_GETTARGETEND));
   d->send(SB::SCI_SETSEL, hit, hitEnd);
+  d->send(SB::SCI_SCROLLCARET);
   d->flush();
   return hit;
 }
@@ -1010,6 +1017,7 @@ void RichTextBox::SetSel(int start, int end) {
   if (end < 0 || end > n) end = n;
   start = std::min(start, n);
   d->send(SB::SCI_SETSEL, start, end);
+  d->send(SB::SCI_SCROLLCARET);
   d->flush();
 }
 

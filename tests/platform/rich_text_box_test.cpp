@@ -349,3 +349,52 @@ TEST(RichTextBox, FileErrorsAreThrownWithFileErrorNumbers) {
     EXPECT_EQ(e.number, 76);
   }
 }
+
+TEST(RichTextBox, FormatChosenAtTheCaretIsTypedWith) {
+  RichTextBox box;
+  box.setTextRTF(kTwoColors);
+  box.setSelStart(2);
+  box.setSelColor(QColor(0, 128, 0));
+  box.setSelBold(true);
+  EXPECT_EQ(box.SelColor(), QColor(0, 128, 0));  // the insertion point reports it
+  QTest::keyClicks(box.editorWidget(), "gg");
+  box.SetSel(2, 4);
+  EXPECT_EQ(box.SelColor(), QColor(0, 128, 0));
+  EXPECT_TRUE(box.SelBold());
+  box.SetSel(4, 5);  // the text after it kept its own format
+  EXPECT_EQ(box.SelColor(), QColor(0, 0, 255));
+  EXPECT_FALSE(box.SelBold());
+  // Moving away forgets the choice.
+  box.setSelStart(8);
+  box.setSelColor(QColor(9, 9, 9));
+  box.setSelStart(0);
+  QTest::keyClicks(box.editorWidget(), "h");
+  box.SetSel(0, 1);
+  EXPECT_EQ(box.SelColor(), QColor(255, 0, 0));
+}
+
+TEST(RichTextBox, ReadOnlyPointerAndBackground) {
+  RichTextBox box;
+  box.setText("N10");
+  box.setReadOnly(true);
+  box.setSelStart(3);
+  QTest::keyClicks(box.editorWidget(), "X");
+  box.Paste();
+  EXPECT_EQ(box.Text(), "N10");  // the user cannot change it
+  box.setSelText(" Y");          // the program can
+  EXPECT_EQ(box.Text(), "N10 Y");
+  EXPECT_TRUE(box.isReadOnly());
+
+  QWidget* vp = box.editorWidget()->findChild<QWidget*>("qt_scrollarea_viewport");
+  ASSERT_NE(vp, nullptr);
+  box.setMouseIcon(QCursor(Qt::PointingHandCursor));
+  box.setMousePointer(99);
+  EXPECT_EQ(box.MousePointer(), 99);
+  EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+  box.setMousePointer(0);
+  EXPECT_NE(vp->cursor().shape(), Qt::PointingHandCursor);
+
+  box.setBackColor(QColor(0, 0, 64));
+  EXPECT_EQ(box.BackColor(), QColor(0, 0, 64));
+  EXPECT_FALSE(box.TextRTF().contains("\\red0\\green0\\blue64"));  // not part of the document
+}
