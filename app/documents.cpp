@@ -12,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/file_helpers.h"
 #include "app/main_window/mdi_form1.h"
+#include "app/safe_file.h"
 #include "app/script_hooks.h"
 #include "app/settings_store.h"
 #include "app/vb_error.h"
@@ -259,7 +260,13 @@ bool SaveDocument(frmEditor* window, const QString& fileName) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   steps.step([&] {
     if (!window) throw VbError(91, vbErrorDescription(91));
-    window->rtfTextBox->SaveFile(fileName, endsInRtf(fileName) ? 0 : 1);
+    // The new content replaces the file in one step, so a save that fails
+    // half way (a full disk) leaves the file as it was.
+    const QByteArray bytes =
+        endsInRtf(fileName) ? window->rtfTextBox->TextRTF() : window->rtfTextBox->Text().toLatin1();
+    SafeWriteOptions options;
+    options.allowDirectWriteFallback = true;  // a document in a folder we may not add files to
+    safeWriteFile(fileName, bytes, options);
   });
   QApplication::restoreOverrideCursor();
   if (const auto& e = steps.lastError()) {
@@ -317,7 +324,6 @@ QString RecentFileCaption(int number, const QString& separator, const QString& p
 }
 
 void RefreshRecentMenus() {
-  App& a = app();
   StepRunner steps;
   if (ReadSetting(kRecent, recentKey(1), QString()).isEmpty()) return;
   const SettingPairs pairs = ReadSection(kRecent);
@@ -346,7 +352,6 @@ void RefreshRecentMenus() {
       });
     }
   }
-  (void)a;
 }
 
 void PruneRecentFiles() {

@@ -10,6 +10,7 @@
 // every item is wired to a handler slot of the same name with "_Click".
 
 #include <QAction>
+#include <QCursor>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -91,6 +92,8 @@ class frmEditor : public QWidget {
   // The save prompt of a changed document; true refuses the close.
   bool QuerySave();
 
+  // The window's and the document's background: that of the current scheme.
+  void applySchemeBackground();
   // Applies the undo and selection rules to the menus and the toolbar.
   void applyUndoState();
   void applySelectionState();
@@ -268,6 +271,9 @@ struct SelectionHistory {
   int SelHistLength[4] = {0, 0, 0, 0};
 };
 SelectionHistory& selectionHistory();
+
+// The pointer over the left margin: an arrow pointing up and to the right.
+QCursor marginCursor();
 
 // Proper case: each word's first letter upper case, the rest lower case; a
 // word starts the text and follows a space, tab, line end, VT, FF or NUL.

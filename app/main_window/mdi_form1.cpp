@@ -19,7 +19,10 @@
 #include "app/script_hooks.h"
 #include "app/settings_store.h"
 #include "app/vb_error.h"
+#include "coloring/frm_setup.h"
 #include "editor/frm_editor.h"
+#include "info/about_box.h"
+#include "info/program_icon.h"
 #include "info/splash.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -63,6 +66,7 @@ void MDIForm1::setEndProgram(std::function<void()> end) { g_endProgram = std::mo
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MDIForm1"));
+  setWindowIcon(programIcon());
   if (!g_main) g_main = this;
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("mdiArea"));
@@ -80,6 +84,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   setStatusBar(SBar);
   connect(SBar, &StatusBar::MouseDown, this, &MDIForm1::SBar_MouseDown);
   connect(SBar, &StatusBar::PanelClick, this, &MDIForm1::SBar_PanelClick);
+  SBar->setActiveDocument([this]() -> QWidget* {
+    frmEditor* w = ActiveEditor();
+    return w && w->rtfTextBox ? w->rtfTextBox->editorWidget() : nullptr;
+  });
 
   buildMenus();
 }
@@ -243,7 +251,13 @@ void MDIForm1::MDIForm_Load() {
     else show();
   });
   steps.step([&] {  // 14
-    const QString file = a.CommandFile.trimmed();
+    QString file = a.CommandFile.trimmed();
+    // A name relative to the folder the program was started from (the start
+    // has already moved into the program's own folder).
+    const QString startedIn = qEnvironmentVariable("PWD");
+    if (!file.isEmpty() && !file.startsWith(QLatin1Char('/')) && !startedIn.isEmpty() &&
+        FileExists(AddBackslash(startedIn) + file))
+      file = AddBackslash(startedIn) + file;
     if (FileExists(file)) OpenDocument(file);
   });
   if (const auto& e = steps.lastError())  // 15
@@ -352,6 +366,7 @@ void MDIForm1::subWindowActivated(QMdiSubWindow* sub) {
     return;
   }
   showMenus(w->menus());
+  SBar->refreshIndicators();
   // The window's activation runs once the event that activated it is done, as
   // a newly opened document is complete only then.
   QPointer<frmEditor> guard(w);
@@ -464,9 +479,7 @@ void MDIForm1::mnuRecentFile_Click(int index) {
 
 void MDIForm1::mnuExit_Click() { close(); }
 
-void MDIForm1::mnuEditSchemes_Click() {
-  // Shows the scheme editor modally (the scheme editor dialog).
-}
+void MDIForm1::mnuEditSchemes_Click() { frmSetup::ShowSchemeEditor(this); }
 
 void MDIForm1::mnuToolbar_Click() { ToggleToolbar(this); }
 
@@ -497,9 +510,7 @@ void MDIForm1::mnuContents_Click() {
   launcher().openDocument(app().HelpCommand);
 }
 
-void MDIForm1::mnuAbout_Click() {
-  // Shows the About box.
-}
+void MDIForm1::mnuAbout_Click() { ShowAboutBox(this); }
 
 void MDIForm1::mnuReadMe_Click() { OpenDocument(app().AppPath + QStringLiteral("Readme.txt")); }
 

@@ -70,6 +70,9 @@ class MDIForm1 : public QMainWindow {
   void ToggleToolbar(QWidget* window);
   // Rebuilds the window's Scheme menu and loads the current scheme.
   void LoadMenuArray(frmEditor* window);
+  // Operate for macros: checks the four texts, then runs the operate dialog's
+  // OK on the active editor window (defined with the dialog, in transforms/).
+  void Operate(const QString& address, const QString& op, const QString& value, const QString& format);
 
   // The active editor window (the current child of the work area), or nullptr.
   frmEditor* ActiveEditor() const;

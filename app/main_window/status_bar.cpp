@@ -131,15 +131,15 @@ void StatusBar::refreshIndicators() {
         p->setEnabled(on.value_or(false));
         break;
       }
-      case StatusPanel::Style::Insert: p->setText(insert_ ? QStringLiteral("INS") : QStringLiteral("OVR")); break;
+      case StatusPanel::Style::Insert: p->setText(insertMode() ? QStringLiteral("INS") : QStringLiteral("OVR")); break;
       case StatusPanel::Style::Text: break;
     }
   }
 }
 
-void StatusBar::setInsertMode(bool on) {
-  insert_ = on;
-  refreshIndicators();
+bool StatusBar::insertMode() const {
+  const QWidget* doc = activeDocument_ ? activeDocument_() : nullptr;
+  return !doc || !overtype_.contains(doc);
 }
 
 void StatusBar::mousePressEvent(QMouseEvent* e) {
@@ -150,12 +150,20 @@ void StatusBar::mousePressEvent(QMouseEvent* e) {
 }
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
-  // The document control flips between insert and overtype on a plain Insert
-  // key; follow it so the panel tells the truth.
-  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+  // A document's control flips between insert and overtype on a plain Insert
+  // key; follow each document so the panel tells the truth.
+  if (event->type() == QEvent::KeyPress && activeDocument_ && watched == activeDocument_()) {
     const auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Insert && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !k->isAutoRepeat())
-      setInsertMode(!insert_);
+    if (k->key() == Qt::Key_Insert && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !k->isAutoRepeat()) {
+      if (overtype_.contains(watched)) {
+        disconnect(overtype_.take(watched));
+      } else {
+        overtype_.insert(watched, connect(watched, &QObject::destroyed, this,
+                                          [this](QObject* o) { overtype_.remove(o); }));
+      }
+      refreshIndicators();
+    }
   }
   return QStatusBar::eventFilter(watched, event);
 }

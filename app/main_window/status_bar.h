@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
+#include <QHash>
+#include <functional>
 #include <optional>
 
 namespace qv {
@@ -67,9 +69,11 @@ class StatusBar : public QStatusBar {
 
   // Writes the date, time and keyboard panels (also run by a timer).
   void refreshIndicators();
-  // Insert (true) or overtype mode of the document, as the Insert panel shows it.
-  bool insertMode() const { return insert_; }
-  void setInsertMode(bool on);
+  // The keyboard-focus widget of the active document (nullptr without one):
+  // the Insert panel shows that document's insert or overtype mode.
+  void setActiveDocument(std::function<QWidget*()> activeDocument) { activeDocument_ = std::move(activeDocument); }
+  // Insert (true) or overtype mode of the active document.
+  bool insertMode() const;
 
  signals:
   void MouseDown(int button);
@@ -82,7 +86,9 @@ class StatusBar : public QStatusBar {
  private:
   QList<StatusPanel*> panels_;
   QTimer timer_;
-  bool insert_ = true;
+  std::function<QWidget*()> activeDocument_;
+  // Documents whose control was switched to overtype with the Insert key.
+  QHash<const QObject*, QMetaObject::Connection> overtype_;
 };
 
 // 1 left, 2 right, 4 middle (0 for any other button).

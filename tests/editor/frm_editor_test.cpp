@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+#include "coloring/scheme_record.h"
 #include "tests/main_window/main_window_world.h"
 
 namespace qv::test {
@@ -332,6 +333,92 @@ TEST(EditorWindow, SaveAsksForANameForUntitledDocuments) {
   f->mnuSaveRTF_Click();
   EXPECT_EQ(w.world.dialogs().last().file.fileName, QStringLiteral("PART.NC.RTF"));
   EXPECT_EQ(w.world.dialogs().last().file.filter, QStringLiteral("Rich Text (*.RTF)|*.RTF"));
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(EditorMenus, AltLetterOpensTheActiveWindowsMenuAndTypesNothing) {
+  MainWindowWorld w;
+  MDIForm1* m = w.start();
+  frmEditor* e = NewDocument();
+  w.settle();
+  QApplication::setActiveWindow(m);
+  e->rtfTextBox->editorWidget()->setFocus();
+  QTest::keyClick(e->rtfTextBox->editorWidget(), Qt::Key_F, Qt::AltModifier);
+  w.settle();
+  EXPECT_TRUE(e->rtfTextBox->Text().isEmpty());
+  QWidget* popup = QApplication::activePopupWidget();
+  EXPECT_EQ(popup, e->mnuFile);
+  if (popup) popup->close();
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(EditorWindow, ActivationTakesTheWindowsSchemeUnlessItWasDeleted) {
+  MainWindowWorld w;
+  w.start();
+  App& a = w.world.state();
+  a.RecordCount = 3;
+  a.CurrentRecord = 1;
+  frmEditor* x = NewDocument();
+  frmEditor* y = NewDocument();
+  w.settle();
+  a.DocSlots.at(size_t(x->slot())).SchemeNumber = 2;
+  a.DocSlots.at(size_t(y->slot())).SchemeNumber = 7;  // no such scheme any more
+  w.activate(x);
+  EXPECT_EQ(a.CurrentRecord, 2);
+  w.activate(y);
+  EXPECT_EQ(a.CurrentRecord, 2);
+  EXPECT_EQ(a.DocSlots.at(size_t(y->slot())).SchemeNumber, 2);
+  EXPECT_EQ(y->rtfTextBox->BackColor(), schemeColorToQColor(a.SchemeBuffer.BackColor));
+}
+
+TEST(StatusBar, InsertPanelFollowsEachDocument) {
+  MainWindowWorld w;
+  MDIForm1* m = w.start();
+  frmEditor* a = NewDocument();
+  frmEditor* b = NewDocument();
+  w.settle();
+  StatusPanel* ins = m->SBar->panel(7);
+  w.activate(a);
+  EXPECT_EQ(ins->text(), QStringLiteral("INS"));
+  QTest::keyClick(a->rtfTextBox->editorWidget(), Qt::Key_Insert);
+  EXPECT_EQ(ins->text(), QStringLiteral("OVR"));
+  w.activate(b);
+  EXPECT_EQ(ins->text(), QStringLiteral("INS"));
+  QTest::keyClick(b->rtfTextBox->editorWidget(), Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert pastes
+  EXPECT_EQ(ins->text(), QStringLiteral("INS"));
+  w.activate(a);
+  EXPECT_EQ(ins->text(), QStringLiteral("OVR"));
+  // Overtype as the control shows it: a typed character replaces the next one.
+  a->rtfTextBox->setText(QStringLiteral("N10"));
+  a->rtfTextBox->setSelStart(0);
+  QTest::keyClicks(a->rtfTextBox->editorWidget(), "M");
+  EXPECT_EQ(a->rtfTextBox->Text(), QStringLiteral("M10"));
+}
+
+TEST(EditorWindow, MarginPointerFollowsTheSchemeIndent) {
+  MainWindowWorld w;
+  w.start();
+  frmEditor* e = NewDocument();
+  w.settle();
+  w.world.state().SchemeBuffer.Sets[0].Indent[0] = 2;  // a margin of 400 twips
+  e->rtfTextBox_MouseMove(0, 0, 399, 100);
+  EXPECT_EQ(e->rtfTextBox->MousePointer(), 99);
+  e->rtfTextBox_MouseMove(0, 0, 401, 100);
+  EXPECT_EQ(e->rtfTextBox->MousePointer(), 0);
+  w.world.state().SchemeBuffer.Sets[0].Indent[0] = 0;  // 1 twip: practically never
+  e->rtfTextBox_MouseMove(0, 0, 1, 100);
+  EXPECT_EQ(e->rtfTextBox->MousePointer(), 0);
+  EXPECT_EQ(marginCursor().hotSpot(), QPoint(12, 0));
 }
 
 }  // namespace

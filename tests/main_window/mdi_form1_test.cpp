@@ -398,3 +398,24 @@ TEST(MainWindow, ReadMeOpensTheShippedReadme) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(MainWindow, ARelativeCommandLineNameIsFoundWhereTheProgramWasStarted) {
+  MainWindowWorld w;
+  const QString file = w.program(QStringLiteral("shop/rel.nc"));
+  const QByteArray oldPwd = qgetenv("PWD");
+  qputenv("PWD", QFile::encodeName(w.world.path(QStringLiteral("shop"))));
+  w.world.state().CommandFile = QStringLiteral("rel.nc");
+  w.start();
+  qputenv("PWD", oldPwd);
+  ASSERT_EQ(w.subWindows().size(), 1);
+  EXPECT_EQ(w.active()->filename(), file);
+  // Opening leaves the document unchanged, so Undo has nothing to offer.
+  EXPECT_FALSE(w.main->Toolbar1->button(QStringLiteral("Undo"))->isEnabled());
+  EXPECT_FALSE(w.active()->mnuUndo->isEnabled());
+}
+
+}  // namespace
+}  // namespace qv::test
