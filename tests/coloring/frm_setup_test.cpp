@@ -14,6 +14,7 @@
 #include "coloring/scheme_file.h"
 #include "platform/rich_text_box.h"
 #include "tests/coloring/modal_driver.h"
+#include "tests/main_window/main_window_world.h"
 #include "tests/support/test_world.h"
 
 namespace qv {
@@ -426,6 +427,28 @@ TEST(frmSetup, ClosingAsksToSaveAndStoresTheRecord) {
   EXPECT_EQ(w.world.dialogs().last().text, kChanged);
   EXPECT_EQ(w.records()[2].Sets[0].Indent[0], 1);
   EXPECT_EQ(ReadSetting("Startup", "record"), "3");
+}
+
+TEST(frmSetup, ShownModallyAndGivesTheSchemeBackToTheActiveEditor) {
+  test::MainWindowWorld w;
+  w.start();
+  frmEditor* editor = NewDocument();
+  w.settle();
+  ASSERT_EQ(w.active(), editor);
+  editor->hide();
+  QString caption;
+  test::ModalDriver driver;
+  driver.then([&](QWidget* dlg) {
+    caption = dlg->windowTitle();
+    auto* setup = qobject_cast<frmSetup*>(dlg);
+    ASSERT_NE(setup, nullptr);
+    setup->mnuExit->trigger();
+  });
+  frmSetup::ShowSchemeEditor(w.main);  // what the Edit Schemes command runs
+  EXPECT_EQ(driver.handled(), 1);
+  EXPECT_EQ(caption, kTitle);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(ReadSetting("Startup", "record"), QString::number(w.world.state().CurrentRecord));
 }
 
 TEST(frmSetup, FontFamiliesFromTheFontSystem) {
