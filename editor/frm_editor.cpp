@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 
 #include "app/app_state.h"
@@ -12,6 +14,9 @@
 #include "app/file_helpers.h"
 #include "app/main_window/mdi_form1.h"
 #include "app/vb_error.h"
+#include "coloring/frm_setup.h"
+#include "coloring/scheme_record.h"
+#include "info/about_box.h"
 #include "platform/dialogs.h"
 
 namespace qv {
@@ -29,6 +34,29 @@ void enableToolButton(const char* key, bool on) {
 }
 
 }  // namespace
+
+QCursor marginCursor() {
+  // A 32 x 32 arrow mirrored to point up and to the right; its tip, the hot
+  // spot, at column 12 of row 0.
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  const QPolygon arrow({QPoint(12, 0), QPoint(12, 16), QPoint(9, 13), QPoint(6, 19), QPoint(4, 18), QPoint(7, 12),
+                        QPoint(0, 12)});
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::black);
+  p.drawPolygon(arrow);
+  p.end();
+  return QCursor(pm, 12, 0);
+}
+
+void frmEditor::applySchemeBackground() {
+  const QColor back = schemeColorToQColor(app().SchemeBuffer.BackColor);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, back);
+  setPalette(pal);
+  rtfTextBox->setBackColor(back);
+}
 
 QString ProperCase(const QString& text) {
   QString out = text;
@@ -124,8 +152,8 @@ void frmEditor::Form_Load() {
       main->ToolButtonsVisible(true);
     }
   });
-  // The background of the current scheme and the Send-To items are applied by
-  // the scheme selection and the Send-To list when they load a window.
+  steps.step([&] { applySchemeBackground(); });
+  // The Send-To items of the window come from the Send-To list.
   if (const auto& e = steps.lastError())
     dialogs().messageBox(QStringLiteral("Error in frmEditor\r\n") + e->description, MsgButtons::OK);
 }
@@ -137,11 +165,19 @@ void frmEditor::Form_Activate() {
   if (m_Busy) return;
   steps.step([&] { applyUndoState(); });
   steps.step([&] { ShowLineNum(); });
-  // The window's own scheme becomes the current one, checked against the
-  // schemes that still exist, by the scheme selection.
+  steps.step([&] {
+    // The window's own scheme becomes the current one, unless that scheme
+    // has been deleted since: then the window takes the current one.
+    const int n = slot();
+    if (n <= 0) return;
+    DocSlot& s = a.DocSlots.at(size_t(n));
+    if (s.SchemeNumber <= a.RecordCount) a.CurrentRecord = s.SchemeNumber;
+    else s.SchemeNumber = a.CurrentRecord;
+  });
   steps.step([&] {
     if (MDIForm1* main = MDIForm1::instance()) main->LoadMenuArray(this);
   });
+  steps.step([&] { applySchemeBackground(); });
   steps.step([&] { applySelectionState(); });
   steps.step([&] {
     if (m_FirstActivate && a.AutoFormat) mnuModal_Click(1);
@@ -311,8 +347,17 @@ void frmEditor::rtfTextBox_MouseDown(int button, int shift, int, int) {
   menu->popup(QCursor::pos() - QPoint(hint.width() / 2, hint.height() / 2));
 }
 
-void frmEditor::rtfTextBox_MouseMove(int, int, int, int) {
-  // The margin pointer follows the left indent of the current scheme.
+void frmEditor::rtfTextBox_MouseMove(int, int, int x, int) {
+  // Over the left margin of the scheme (its indent in 200-twip steps) the
+  // pointer turns into an arrow pointing into the text.
+  const int limit = indentSteps(app().SchemeBuffer) * 200 + 1;
+  if (x < limit) {
+    static const QCursor margin = marginCursor();
+    rtfTextBox->setMouseIcon(margin);
+    rtfTextBox->setMousePointer(99);
+  } else {
+    rtfTextBox->setMousePointer(0);
+  }
 }
 
 void frmEditor::rtfTextBox_MouseUp(int, int, int, int) { ShowLineNum(); }
@@ -457,13 +502,21 @@ void frmEditor::mnuOperate_Click() {}  // operate dialog
 void frmEditor::mnuJunkFilter_Click() { JunkFilter(); }
 void frmEditor::mnueasytext_Click() {}  // Easy-Text window
 
-void frmEditor::mnuEditSchemes_Click() {}  // scheme editor, shown modally
+void frmEditor::mnuEditSchemes_Click() { frmSetup::ShowSchemeEditor(MDIForm1::instance()); }
 void frmEditor::mnuSendto_Click() {}       // Send-To list editor
 
 void frmEditor::mnuExecuteMacro_Click(int index) { (void)index; }  // Execute File, Execute
 void frmEditor::mnuReset_Click() {}                                // reset the macro engine
 void frmEditor::mnuProcc_Click(int index) { (void)index; }         // run a listed macro
 
-void frmEditor::mnuAbout_Click() {}  // About box
+void frmEditor::mnuAbout_Click() {
+  // The box belongs to the main window; afterwards the typing goes on in the
+  // active document.
+  ShowAboutBox(MDIForm1::instance(), [] {
+    MDIForm1* main = MDIForm1::instance();
+    frmEditor* active = main ? main->ActiveEditor() : nullptr;
+    return active ? active->rtfTextBox->editorWidget() : nullptr;
+  });
+}
 
 }  // namespace qv
