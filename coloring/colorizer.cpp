@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "app/file_helpers.h"
-#include "app/pass_files.h"
 #include "coloring/rtf_writer.h"
 
 namespace qv {
@@ -20,19 +19,25 @@ constexpr int kSlotX = 29;
 constexpr int kSlotCustom = 14;
 
 // InStr: the 1-based position of needle in hay from start on, 0 when absent.
+// Program lines are short, so a plain loop beats a library call per search.
 inline int instr(int start, std::string_view hay, std::string_view needle) {
   if (start < 1) start = 1;
   const size_t from = size_t(start - 1);
   if (from > hay.size()) return 0;
   if (needle.empty()) return start;
-  size_t p;
+  const char* s = hay.data();
+  const size_t n = hay.size();
+  const char c0 = needle[0];
   if (needle.size() == 1) {
-    const void* hit = std::memchr(hay.data() + from, needle[0], hay.size() - from);
-    p = hit ? size_t(static_cast<const char*>(hit) - hay.data()) : std::string_view::npos;
-  } else {
-    p = hay.find(needle, from);
+    for (size_t i = from; i < n; ++i)
+      if (s[i] == c0) return int(i + 1);
+    return 0;
   }
-  return p == std::string_view::npos ? 0 : int(p + 1);
+  const size_t m = needle.size();
+  if (m > n) return 0;
+  for (size_t i = from; i + m <= n; ++i)
+    if (s[i] == c0 && std::memcmp(s + i + 1, needle.data() + 1, m - 1) == 0) return int(i + 1);
+  return 0;
 }
 
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -56,13 +61,11 @@ std::string latin1(const QString& s) { return toRtfBytes(s); }
 
 // Mask search: the form followed by a space.
 bool maskHasWord(const std::string& mask, std::string_view form) {
-  size_t from = 0;
-  for (;;) {
-    const size_t p = std::string_view(mask).find(form, from);
-    if (p == std::string_view::npos) return false;
-    if (p + form.size() < mask.size() && mask[p + form.size()] == ' ') return true;
-    from = p + 1;
-  }
+  const size_t m = form.size();
+  const char* s = mask.data();
+  for (size_t i = 0; i + m < mask.size(); ++i)
+    if (s[i] == form[0] && s[i + m] == ' ' && std::memcmp(s + i + 1, form.data() + 1, m - 1) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -104,8 +107,9 @@ LineCount CountLines(const QString& path) {
   return out;
 }
 
-std::string wordMask(std::string_view text) {
-  std::string mask(2 * text.size(), ' ');
+namespace {
+void buildWordMask(std::string_view text, std::string& mask) {
+  mask.assign(2 * text.size(), ' ');
   size_t k = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -116,12 +120,18 @@ std::string wordMask(std::string_view text) {
       mask[i + k] = char(c);
     }
   }
+}
+}  // namespace
+
+std::string wordMask(std::string_view text) {
+  std::string mask;
+  buildWordMask(text, mask);
   return mask;
 }
 
 const std::string& WordMaskCache::get(std::string_view text) {
   if (!valid_) {
-    mask_ = wordMask(text);
+    buildWordMask(text, mask_);
     valid_ = true;
   }
   return mask_;
@@ -139,14 +149,21 @@ CodeMatch FindCode(std::string_view text, std::string_view longForm, std::string
   return {};
 }
 
-int NumberEnd(int start, std::string_view text, std::string_view token) {
-  int p = instr(start, text, token) + int(token.size());
-  while (p >= 1 && size_t(p) <= text.size()) {
+namespace {
+// The first position from p on (1-based) that does not belong to a number.
+inline int scanNumber(std::string_view text, int p) {
+  const size_t n = text.size();
+  while (p >= 1 && size_t(p) <= n) {
     const auto c = static_cast<unsigned char>(text[size_t(p - 1)]);
     if (c == '+' || (c >= 45 && c <= 57)) ++p;
     else break;
   }
   return p;
+}
+}  // namespace
+
+int NumberEnd(int start, std::string_view text, std::string_view token) {
+  return scanNumber(text, instr(start, text, token) + int(token.size()));
 }
 
 LineColorizer::LineColorizer(const SchemeRecord& s, bool viewByModes) : byModes_(viewByModes) {
@@ -154,6 +171,7 @@ LineColorizer::LineColorizer(const SchemeRecord& s, bool viewByModes) : byModes_
   for (int i = 0; i < kSchemeCategories; ++i) slots_[size_t(kSlotCustom + i)] = latin1(CategoryFormat(s, 1, i));
   if (!byModes_) slots_[kSlotNormal] = latin1(NormalTextFormat(s));
   slots_[kSlotX] = latin1(CategoryFormat(s, 0, CatX));
+  for (const auto& slot : slots_) longestSlot_ = std::max(longestSlot_, slot.size());
 
   if (!byModes_) {
     for (int i = 0; i < kSchemeCategories; ++i) {
@@ -177,36 +195,92 @@ LineColorizer::LineColorizer(const SchemeRecord& s, bool viewByModes) : byModes_
     closer_ = latin1(pair.mid(1, 1))[0];
   }
   blockSkip_ = latin1(blockSkipText(s));
+
+  // One bit per search: set for the characters a case-blind search looks for
+  // (in either case) and for the exact first characters of the custom codes.
+  const auto inUpper = [&](char ch, uint64_t bit) {
+    for (int c = 0; c < 256; ++c)
+      if (kUpper.t[c] == static_cast<unsigned char>(ch)) seenOf_[size_t(c)] |= bit;
+  };
+  const auto inLine = [&](char ch, uint64_t bit) { seenOf_[static_cast<unsigned char>(ch)] |= bit; };
+  inUpper('G', kSeenG);
+  if (!byModes_) {
+    inUpper('X', kSeenX);
+    inUpper('Y', kSeenY);
+    inUpper('Z', kSeenZ);
+  }
+  if (hasComment_) inUpper(opener_, kSeenOpener);
+  if (!blockSkip_.empty()) inUpper(blockSkip_[0], kSeenSkip);
+  for (char ch : {'\\', '{', '}'}) inLine(ch, kSeenSpecial);
+  for (size_t i = 0; i < customs_.size(); ++i) {
+    customs_[i].seenBit = uint64_t(1) << (kSeenFirstCustom + i);
+    inLine(customs_[i].code[0], customs_[i].seenBit);
+  }
 }
 
 void LineColorizer::markGCodes(std::string_view u) {
+  // The G-words of the line, found once: each "G" with the run of digits after
+  // it. They are the words of the line's word mask that begin with G, which is
+  // all the table below asks about: a form occurs at a G whose digits begin
+  // with the form's digits, and stands as a whole word in the mask where its
+  // digits are all the digits there.
+  gWords_.clear();
+  const char* s = u.data();
+  const int len = int(u.size());
+  for (int i = 0; i < len; ++i) {
+    if (s[i] != 'G') continue;
+    int d = 0;
+    while (i + 1 + d < len && isDigit(static_cast<unsigned char>(s[i + 1 + d]))) ++d;
+    gWords_.push_back({i + 1, d});
+  }
+  // FindCode on the G-words: the first occurrence of the form, if the form
+  // is also a whole word somewhere in the line.
+  const auto find = [&](std::string_view digits, int& first) {
+    first = 0;
+    bool whole = false;
+    const int n = int(digits.size());
+    for (const GWord& w : gWords_) {
+      if (w.digits < n || s[w.pos] != digits[0] || (n > 1 && s[w.pos + 1] != digits[1])) continue;
+      if (first == 0) first = w.pos;
+      if (w.digits == n) whole = true;
+    }
+    return whole;
+  };
+
   struct Row {
-    const char* longForm;
-    const char* shortForm;
+    std::string_view longDigits;
+    std::string_view shortDigits;
     uint8_t marker;
     enum { Motion, Modal, Back } kind;
   };
   static constexpr Row rows[] = {
-      {"G00", "G0", 3, Row::Motion}, {"G01", "G1", 4, Row::Motion}, {"G02", "G2", 5, Row::Motion},
-      {"G03", "G3", 6, Row::Motion}, {"G41", "", 7, Row::Modal},    {"G42", "", 8, Row::Modal},
-      {"G91", "", 9, Row::Modal},    {"G90", "", 0, Row::Back},     {"G40", "", 0, Row::Back},
+      {"00", "0", 3, Row::Motion}, {"01", "1", 4, Row::Motion}, {"02", "2", 5, Row::Motion},
+      {"03", "3", 6, Row::Motion}, {"41", "", 7, Row::Modal},   {"42", "", 8, Row::Modal},
+      {"91", "", 9, Row::Modal},   {"90", "", 0, Row::Back},    {"40", "", 0, Row::Back},
   };
   for (const Row& row : rows) {
-    const CodeMatch m = FindCode(u, row.longForm, row.shortForm, &mask_);
-    if (m.pos == 0) continue;
-    const size_t after = size_t(m.pos + m.length);
+    int pos = 0, length = 0, first = 0;
+    if (find(row.longDigits, first)) {
+      pos = first;
+      length = 1 + int(row.longDigits.size());
+    } else if (!row.shortDigits.empty() && find(row.shortDigits, first)) {
+      pos = first;
+      length = 1 + int(row.shortDigits.size());
+    }
+    if (pos == 0) continue;
+    const size_t after = size_t(pos + length);
     switch (row.kind) {
       case Row::Motion:
-        mk_[size_t(m.pos)] = row.marker;
+        mark(pos, row.marker);
         carried_ = row.marker;
-        mk_[after] = kSlotNormal;
+        mark(int(after), kSlotNormal);
         break;
       case Row::Modal:
-        mk_[size_t(m.pos)] = row.marker;
-        if (mk_[after] == 0) mk_[after] = kSlotNormal;
+        mark(pos, row.marker);
+        if (mk_[after] == 0) mark(int(after), kSlotNormal);
         break;
       case Row::Back:
-        if (byModes_) mk_[size_t(m.pos)] = uint8_t(carried_);
+        if (byModes_) mark(pos, uint8_t(carried_));
         break;
     }
   }
@@ -215,14 +289,15 @@ void LineColorizer::markGCodes(std::string_view u) {
 void LineColorizer::markAddresses(std::string_view u) {
   static constexpr std::pair<char, uint8_t> letters[] = {{'X', kSlotX}, {'Y', 1}, {'Z', 2}};
   for (const auto& [letter, marker] : letters) {
+    if (!(seen_ & (letter == 'X' ? kSeenX : letter == 'Y' ? kSeenY : kSeenZ))) continue;
     const std::string_view token(&letter, 1);
     int from = 1;
     for (;;) {
       const int p = instr(from, u, token);
       if (p == 0) break;
-      mk_[size_t(p)] = marker;
-      const int q = NumberEnd(p, u, token);
-      if (mk_[size_t(q)] == 0) mk_[size_t(q)] = kSlotNormal;
+      mark(p, marker);
+      const int q = scanNumber(u, p + 1);  // the letter stands at p
+      if (mk_[size_t(q)] == 0) mark(q, kSlotNormal);
       from = q + 1;
     }
   }
@@ -232,6 +307,7 @@ void LineColorizer::markCustomCodes(std::string_view line) {
   static constexpr std::string_view kNumberStart = "0123456789.-+[";
   const int len = int(line.size());
   for (const Custom& c : customs_) {
+    if (!(seen_ & c.seenBit)) continue;
     const auto marker = uint8_t(kSlotCustom + c.category);
     const std::string_view find = c.withNumber ? std::string_view(c.prefix) : std::string_view(c.code);
     int from = 1;
@@ -245,12 +321,12 @@ void LineColorizer::markCustomCodes(std::string_view line) {
           from = p + 1;  // not followed by a number: passed over
           continue;
         }
-        q = NumberEnd(p, line, c.prefix);
+        q = scanNumber(line, p + int(c.prefix.size()));  // the prefix stands at p
       } else {
         q = p + int(c.code.size());
       }
-      mk_[size_t(p)] = marker;
-      if (mk_[size_t(q)] == 0) mk_[size_t(q)] = kSlotNormal;
+      mark(p, marker);
+      if (mk_[size_t(q)] == 0) mark(q, kSlotNormal);
       if (q - p > 1) std::memset(&mk_[size_t(p + 1)], 0, size_t(q - p - 1));
       from = q;
     }
@@ -258,59 +334,163 @@ void LineColorizer::markCustomCodes(std::string_view line) {
 }
 
 void LineColorizer::markComment(std::string_view u, int n) {
-  if (!hasComment_) return;
+  if (!hasComment_ || !(seen_ & kSeenOpener)) return;
   const int p = instr(1, u, std::string_view(&opener_, 1));
   if (p == 0) return;
-  mk_[size_t(p)] = CatComment;
+  mark(p, CatComment);
   int q = instr(p + 1, u, std::string_view(&closer_, 1));
   if (q == 0) q = n - 1;
-  if (mk_[size_t(q + 1)] == 0) mk_[size_t(q + 1)] = kSlotNormal;
+  if (mk_[size_t(q + 1)] == 0) mark(q + 1, kSlotNormal);
   if (q > p) std::memset(&mk_[size_t(p + 1)], 0, size_t(q - p));
 }
 
-void LineColorizer::renderLine(std::string_view line, std::string& out) {
+void LineColorizer::markLine(std::string_view line) {
   const size_t len = line.size();
   const int n = int(len) + 1;
-  upper_.resize(len);
-  for (size_t i = 0; i < len; ++i) upper_[i] = char(kUpper.t[static_cast<unsigned char>(line[i])]);
+  uint64_t seen = 0;
+  {
+    const auto* src = reinterpret_cast<const unsigned char*>(line.data());
+    const uint64_t* table = seenOf_.data();
+    for (size_t i = 0; i < len; ++i) seen |= table[src[i]];
+  }
+  seen_ = seen;
+  // The upper case is made only for a line that one of the letter-case blind
+  // searches will look at.
+  if (seen & kSeenNeedsUpper) {
+    upper_.resize(len);
+    const auto* src = reinterpret_cast<const unsigned char*>(line.data());
+    auto* dst = reinterpret_cast<unsigned char*>(upper_.data());
+    for (size_t i = 0; i < len; ++i) dst[i] = kUpper.t[src[i]];
+  } else {
+    upper_.clear();
+  }
   const std::string_view u(upper_);
-  mk_.assign(size_t(n) + 2, 0);
-  mask_.invalidate();
+  // Every position is 0 between lines (finishLine clears what was set).
+  if (mk_.size() < size_t(n) + 2) mk_.resize(size_t(n) + 2, 0);
+  touched_.clear();
 
   // A: block skip within the first four characters.
   bool skipped = false;
-  if (!blockSkip_.empty()) {
+  if (!blockSkip_.empty() && (seen_ & kSeenSkip)) {
     const int p = instr(1, u, blockSkip_);
     if (p > 0 && p < 5) {
-      mk_[size_t(p)] = CatBlockSkip;
-      mk_[size_t(n)] = kSlotNormal;
+      mark(p, CatBlockSkip);
+      mark(n, kSlotNormal);
       skipped = true;
     }
   }
   if (!skipped) {
-    if (byModes_) mk_[1] = uint8_t(carried_);                       // B
-    if (std::memchr(u.data(), 'G', len)) markGCodes(u);             // C
+    if (byModes_) mark(1, uint8_t(carried_));                       // B
+    if (seen_ & kSeenG) markGCodes(u);                              // C
     if (!byModes_) {
       markAddresses(u);                                             // D
       markCustomCodes(line);                                        // E
     }
   }
   markComment(u, n);                                                // F
+}
 
-  // Render: a marker switches the format before its character, unless it
-  // repeats the one in force.
+void LineColorizer::renderLine(std::string_view line, std::string& out) {
+  markLine(line);
+  appendRendered(line, out);
+}
+
+void LineColorizer::sortTouched() {
+  // Few markers per line: insertion sort, duplicates left next to each other.
+  int* t = touched_.data();
+  const size_t k = touched_.size();
+  for (size_t i = 1; i < k; ++i) {
+    const int v = t[i];
+    size_t j = i;
+    while (j > 0 && t[j - 1] > v) {
+      t[j] = t[j - 1];
+      --j;
+    }
+    t[j] = v;
+  }
+}
+
+void LineColorizer::finishLine() {
+  for (const int p : touched_) mk_[size_t(p)] = 0;
+  touched_.clear();
+}
+
+void LineColorizer::appendRendered(std::string_view line, std::string& out) {
+  // A marker switches the format before its character, unless it repeats
+  // the one in force.
+  sortTouched();
+  const bool plain = !(seen_ & kSeenSpecial);
+  const auto text = [&](size_t from, size_t to) {
+    if (plain) out.append(line.data() + from, to - from);
+    else appendEscapedRtf(out, line.substr(from, to - from));
+  };
   int last = kSlotNormal;
+  int previous = 0;
   size_t run = 0;
-  for (int i = 1; i <= n; ++i) {
-    int m = mk_[size_t(i)];
-    if (m == 0) continue;
-    if (m == last) continue;
+  for (const int i : touched_) {
+    if (i == previous) continue;
+    previous = i;
+    const int m = mk_[size_t(i)];
+    if (m == 0 || m == last) continue;
     last = m;
-    appendEscapedRtf(out, line.substr(run, size_t(i - 1) - run));
+    text(run, size_t(i - 1));
     out += slots_[size_t(m)];
     run = size_t(i - 1);
   }
-  appendEscapedRtf(out, line.substr(run));
+  text(run, line.size());
+  finishLine();
+}
+
+void LineColorizer::writeLine(PassOutput& out, std::string_view prefix, std::string_view line) {
+  markLine(line);
+  const size_t len = line.size();
+  const bool plain = !(seen_ & kSeenSpecial);
+  // Room for the worst case: every character escaped, a format at each marker.
+  const size_t bound = prefix.size() + (plain ? len : 2 * len) + touched_.size() * longestSlot_ + 2;
+  char* p = out.claim(bound);
+  if (!p) {
+    // A line too long for one block goes the long way.
+    scratch_.assign(prefix);
+    appendRendered(line, scratch_);
+    out.writeLine(scratch_);
+    return;
+  }
+  // Straight into the output buffer: the same rendering as appendRendered.
+  sortTouched();
+  std::memcpy(p, prefix.data(), prefix.size());
+  p += prefix.size();
+  const auto text = [&](size_t from, size_t to) {
+    if (plain) {
+      std::memcpy(p, line.data() + from, to - from);
+      p += to - from;
+      return;
+    }
+    for (size_t i = from; i < to; ++i) {
+      const char c = line[i];
+      if (c == '\\' || c == '{' || c == '}') *p++ = '\\';
+      *p++ = c;
+    }
+  };
+  int last = kSlotNormal;
+  int previous = 0;
+  size_t run = 0;
+  for (const int i : touched_) {
+    if (i == previous) continue;
+    previous = i;
+    const int m = mk_[size_t(i)];
+    if (m == 0 || m == last) continue;
+    last = m;
+    text(run, size_t(i - 1));
+    const std::string& slot = slots_[size_t(m)];
+    std::memcpy(p, slot.data(), slot.size());
+    p += slot.size();
+    run = size_t(i - 1);
+  }
+  text(run, len);
+  *p++ = '\r';
+  *p++ = '\n';
+  out.advance(p);
+  finishLine();
 }
 
 ColorizeResult colorizeFile(const QString& inputPath, const QString& outputPath, const SchemeRecord& scheme,
@@ -340,12 +520,9 @@ ColorizeResult colorizeFile(const QString& inputPath, const QString& outputPath,
     PassOutput out(outputPath);
     out.writeLine(toRtfBytes(RtfPrologue(scheme)));
     std::string line;
-    std::string rendered;
     int64_t done = 0;
     while (in.readLine(line)) {
-      rendered.assign(done == 0 ? firstPrefix : laterPrefix);
-      colorizer.renderLine(line, rendered);
-      out.writeLine(rendered);
+      colorizer.writeLine(out, done == 0 ? firstPrefix : laterPrefix, line);
       ++done;
       if (watched && done % step == 0) {
         progress.report(done);

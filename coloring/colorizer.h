@@ -46,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/pass_files.h"
 #include "app/progress.h"
 #include "app/vb_error.h"
 #include "coloring/scheme_record.h"
@@ -113,13 +114,22 @@ class LineColorizer {
   // Appends the line's text with format codes and escapes to out (without
   // the paragraph prefix). line is Latin-1 without its line end.
   void renderLine(std::string_view line, std::string& out);
+  // The same rendering as one document line: prefix, the rendered text and
+  // CR LF, written straight into the output's buffer.
+  void writeLine(PassOutput& out, std::string_view prefix, std::string_view line);
 
-  // The marker array of the last line rendered, positions 1..n (n = length + 1).
-  const std::vector<uint8_t>& markers() const { return mk_; }
   int carriedMode() const { return carried_; }
   const std::string& slot(int i) const { return slots_[size_t(i)]; }
 
  private:
+  void markLine(std::string_view line);
+  void appendRendered(std::string_view line, std::string& out);
+  void mark(int pos, uint8_t value) {
+    if (mk_[size_t(pos)] == 0) touched_.push_back(pos);
+    mk_[size_t(pos)] = value;
+  }
+  void sortTouched();
+  void finishLine();
   void markGCodes(std::string_view u);
   void markAddresses(std::string_view u);
   void markCustomCodes(std::string_view line);
@@ -127,11 +137,14 @@ class LineColorizer {
 
   bool byModes_;
   std::array<std::string, 30> slots_;
+  size_t longestSlot_ = 0;
+  std::string scratch_;
   struct Custom {
     std::string code;    // as written in the scheme
     std::string prefix;  // for a code with number: the text before its first "#"
     bool withNumber = false;
     int category = 0;
+    uint64_t seenBit = 0;
   };
   std::vector<Custom> customs_;
   std::string blockSkip_;
@@ -140,8 +153,23 @@ class LineColorizer {
   int carried_ = 3;
 
   std::string upper_;
+  // Which of the characters the searches start with occur in the line (or,
+  // for the case-blind searches, in its upper case): one bit each, gathered in
+  // the one pass that makes the upper case, so most searches end here.
+  enum : uint64_t {
+    kSeenG = 1, kSeenX = 2, kSeenY = 4, kSeenZ = 8, kSeenOpener = 16, kSeenSkip = 32, kSeenSpecial = 64,
+    kSeenNeedsUpper = kSeenG | kSeenX | kSeenY | kSeenZ | kSeenOpener | kSeenSkip,
+  };
+  static constexpr int kSeenFirstCustom = 7;
+  std::array<uint64_t, 256> seenOf_{};
+  uint64_t seen_ = 0;
+  std::vector<int> touched_;  // positions given a marker in this line
   std::vector<uint8_t> mk_;
-  WordMaskCache mask_;
+  struct GWord {
+    int pos;     // of the "G", from 1
+    int digits;  // digits right after it
+  };
+  std::vector<GWord> gWords_;
 };
 
 // ---- The whole file.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <random>
 
 #include "app/app_state.h"
 #include "coloring/colorizer.h"
@@ -278,6 +279,163 @@ TEST(Colorizer, TheControlShowsTheProgramUnchanged) {
     box.LoadFile(w.state().Temp3File, 0);
     EXPECT_EQ(box.Text().toLatin1(), program) << (view ? "modes" : "codes");
   }
+}
+
+
+// The colorizer's steps written out literally, one search at a time with the
+// word mask, as the reference the streamlined pass must agree with.
+class ReferenceColorizer {
+ public:
+  ReferenceColorizer(const SchemeRecord& r, bool byModes) : r_(r), byModes_(byModes) {
+    for (int i = 1; i <= 13; ++i) slot_[i] = toRtfBytes(CategoryFormat(r, 0, i));
+    for (int i = 0; i < 14; ++i) slot_[14 + i] = toRtfBytes(CategoryFormat(r, 1, i));
+    if (!byModes) slot_[28] = toRtfBytes(NormalTextFormat(r));
+    slot_[29] = toRtfBytes(CategoryFormat(r, 0, 0));
+  }
+
+  std::string render(const std::string& L) {
+    const auto instr = [](int start, const std::string& hay, const std::string& needle) {
+      if (needle.empty()) return start;
+      const size_t p = hay.find(needle, size_t(start - 1));
+      return p == std::string::npos ? 0 : int(p + 1);
+    };
+    std::string U = L;
+    for (auto& c : U) {
+      const auto u = static_cast<unsigned char>(c);
+      if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = char(u - 32);
+    }
+    const int n = int(L.size()) + 1;
+    std::vector<int> mk(size_t(n) + 2, 0);
+    const std::string b = toRtfBytes(blockSkipText(r_));
+    int p = instr(1, U, b);
+    const bool skip = !b.empty() && p > 0 && p < 5;
+    if (skip) {
+      mk[size_t(p)] = 13;
+      mk[size_t(n)] = 28;
+    } else {
+      if (byModes_) mk[1] = carried_;
+      if (U.find('G') != std::string::npos) {
+        const char* forms[][2] = {{"G00", "G0"}, {"G01", "G1"}, {"G02", "G2"}, {"G03", "G3"}, {"G41", ""},
+                                  {"G42", ""},   {"G91", ""},   {"G90", ""},   {"G40", ""}};
+        for (int row = 0; row < 9; ++row) {
+          const CodeMatch m = FindCode(U, forms[row][0], forms[row][1]);
+          if (m.pos == 0) continue;
+          const size_t after = size_t(m.pos + m.length);
+          if (row < 4) {
+            mk[size_t(m.pos)] = 3 + row;
+            carried_ = 3 + row;
+            mk[after] = 28;
+          } else if (row < 7) {
+            mk[size_t(m.pos)] = 7 + (row - 4);
+            if (mk[after] == 0) mk[after] = 28;
+          } else if (byModes_) {
+            mk[size_t(m.pos)] = carried_;
+          }
+        }
+      }
+      if (!byModes_) {
+        const std::pair<const char*, int> letters[] = {{"X", 29}, {"Y", 1}, {"Z", 2}};
+        for (const auto& [letter, marker] : letters) {
+          for (int from = 1;;) {
+            p = instr(from, U, letter);
+            if (p == 0) break;
+            mk[size_t(p)] = marker;
+            const int q = NumberEnd(p, U, letter);
+            if (mk[size_t(q)] == 0) mk[size_t(q)] = 28;
+            from = q + 1;
+          }
+        }
+        for (int i = 0; i < 14; ++i) {
+          if (!customCodeUsed(r_, i)) continue;
+          const std::string code = toRtfBytes(r_.Sets[1].Code[size_t(i)].trimmed());
+          const bool number = code.size() > 1 && code.back() == '#';
+          const std::string prefix = number ? code.substr(0, code.find('#', 1)) : code;
+          for (int from = 1;;) {
+            p = instr(from, L, prefix);
+            if (p == 0) break;
+            const int at = p + int(prefix.size());
+            if (number && at <= int(L.size()) && std::string("0123456789.-+[").find(L[size_t(at - 1)]) == std::string::npos) {
+              from = p + 1;
+              continue;
+            }
+            const int q = number ? NumberEnd(p, L, prefix) : p + int(code.size());
+            mk[size_t(p)] = 14 + i;
+            if (mk[size_t(q)] == 0) mk[size_t(q)] = 28;
+            for (int k = p + 1; k < q; ++k) mk[size_t(k)] = 0;
+            from = q;
+          }
+        }
+      }
+    }
+    const std::string pair = toRtfBytes(CommentPair(r_));
+    if (pair.size() == 2 && (p = instr(1, U, pair.substr(0, 1))) > 0) {
+      mk[size_t(p)] = 10;
+      int q = instr(p + 1, U, pair.substr(1, 1));
+      if (q == 0) q = n - 1;
+      if (mk[size_t(q + 1)] == 0) mk[size_t(q + 1)] = 28;
+      for (int k = p + 1; k <= q; ++k) mk[size_t(k)] = 0;
+    }
+    std::string out;
+    int last = 28;
+    for (int i = 1; i <= n; ++i) {
+      int m = mk[size_t(i)];
+      if (m > 0) {
+        if (m == last) m = 0;
+        else last = m;
+      }
+      out += slot_[size_t(m)];
+      if (i < n) {
+        const char c = L[size_t(i - 1)];
+        if (c == '\\' || c == '{' || c == '}') out += '\\';
+        out += c;
+      }
+    }
+    return out;
+  }
+
+ private:
+  const SchemeRecord& r_;
+  bool byModes_;
+  std::string slot_[30];
+  int carried_ = 3;
+};
+
+TEST(Colorizer, AgreesWithTheStepsWrittenOutOnRandomLines) {
+  SchemeRecord scheme = tokenScheme({"M3", "T#", "P#.#", "S#", "xy", "G4", "#"});
+  scheme.Sets[0].Code[CatComment] = ";";
+  std::mt19937 rng(5);
+  const std::string alphabet = "GGGXYZxyzgMTPS0123456789.-+/ ;({}\\[#N";
+  for (const bool byModes : {Modes, Codes}) {
+    LineColorizer fast(scheme, byModes);
+    ReferenceColorizer slow(scheme, byModes);
+    for (int i = 0; i < 20000; ++i) {
+      std::string line(size_t(rng() % 24), ' ');
+      for (auto& c : line) c = alphabet[rng() % alphabet.size()];
+      std::string got;
+      fast.renderLine(line, got);
+      ASSERT_EQ(got, slow.render(line)) << (byModes ? "modes: " : "codes: ") << line;
+    }
+  }
+}
+
+TEST(Colorizer, LongLinesWriteAsShortOnes) {
+  test::TestWorld w(false);
+  NoProgress none;
+  const SchemeRecord scheme = tokenScheme({"T#"});
+  std::string longLine;
+  while (longLine.size() < 200000) longLine += "X1.5 T2 {G1} ";
+  const QString in = w.write("long.nc", QByteArray::fromStdString("G01 X0\r\n" + longLine + "\r\nY2"));
+  ASSERT_EQ(colorizeFile(in, w.path("TEMP3.TXT"), scheme, Codes, none).status, ColorizeResult::Done);
+  LineColorizer c(scheme, Codes);
+  std::string expected = toRtfBytes(RtfPrologue(scheme)) + "\r\n";
+  const std::string lines[] = {"G01 X0", longLine, "Y2"};
+  for (int i = 0; i < 3; ++i) {
+    expected += toRtfBytes(ParagraphPrefix(scheme, i == 0));
+    c.renderLine(lines[i], expected);
+    expected += "\r\n";
+  }
+  expected += "\\par}\r\n";
+  EXPECT_TRUE(test::TestWorld::read(w.path("TEMP3.TXT")).toStdString() == expected);
 }
 
 }  // namespace
