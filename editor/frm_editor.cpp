@@ -13,6 +13,7 @@
 #include "app/documents.h"
 #include "app/file_helpers.h"
 #include "app/main_window/mdi_form1.h"
+#include "app/reload_document.h"
 #include "app/vb_error.h"
 #include "coloring/frm_setup.h"
 #include "coloring/scheme_record.h"
@@ -369,9 +370,23 @@ void frmEditor::Copy() { rtfTextBox->Copy(); }
 void frmEditor::Paste() { rtfTextBox->Paste(); }
 
 void frmEditor::Undo() {
-  // A whole-document change is put back from the undo file by the reload;
-  // any other undo goes to the control's own history.
-  if (!FileUndoable()) rtfTextBox->Undo();
+  App& a = app();
+  MDIForm1* main = MDIForm1::instance();
+  frmEditor* active = main && main->ActiveEditor() ? main->ActiveEditor() : this;
+  if (!active->FileUndoable()) {
+    rtfTextBox->Undo();  // an edit of the user's: the control's own history
+    return;
+  }
+  // A whole-document change: the snapshot taken before it comes back. Putting
+  // it back is not an edit, so the modified flag stays as it was.
+  StepRunner steps;
+  const int n = active->slot();
+  bool modified = false;
+  steps.step([&] { modified = a.DocSlots.at(size_t(n)).Modified; });
+  steps.step([&] { ReloadDocument(*active->rtfTextBox, a.UndoFile, 0); });
+  steps.step([&] { a.DocSlots.at(size_t(n)).Modified = modified; });
+  enableToolButton("Undo", false);
+  active->mnuUndo->setEnabled(false);
 }
 
 void frmEditor::mnuUndo_Click() { Undo(); }

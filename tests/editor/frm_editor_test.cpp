@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+#include "app/reload_document.h"
 #include "coloring/scheme_record.h"
 #include "tests/main_window/main_window_world.h"
 
@@ -419,6 +420,39 @@ TEST(EditorWindow, MarginPointerFollowsTheSchemeIndent) {
   e->rtfTextBox_MouseMove(0, 0, 1, 100);
   EXPECT_EQ(e->rtfTextBox->MousePointer(), 0);
   EXPECT_EQ(marginCursor().hotSpot(), QPoint(12, 0));
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(EditorWindow, UndoPutsBackTheSnapshotOrGoesToTheControl) {
+  MainWindowWorld w;
+  w.start();
+  frmEditor* e = OpenDocument(w.program(QStringLiteral("u.nc"), "N10 G1 X1\r\n"));
+  w.settle();
+  // A whole-document change as a pass makes it: snapshot, reload, flag.
+  w.world.write(w.world.state().Temp3File, "N10 G1 X1\r\nN20 M30\r\n");
+  ReloadDocument(*e->rtfTextBox, w.world.state().Temp3File, 1);
+  e->setFileUndoable(true);
+  const int n = e->slot();
+  w.world.state().DocSlots.at(size_t(n)).Modified = false;
+
+  w.main->Toolbar1_ButtonClick(QStringLiteral("Undo"));
+  EXPECT_EQ(e->rtfTextBox->Text(), QStringLiteral("N10 G1 X1\r\n"));
+  EXPECT_FALSE(w.world.state().DocSlots.at(size_t(n)).Modified);
+  EXPECT_FALSE(e->FileUndoable());
+  EXPECT_FALSE(e->mnuUndo->isEnabled());
+  EXPECT_FALSE(w.main->Toolbar1->button(QStringLiteral("Undo"))->isEnabled());
+
+  // Typing afterwards is undone by the control.
+  e->rtfTextBox->setSelStart(0);
+  QTest::keyClicks(e->rtfTextBox->editorWidget(), "%");
+  ASSERT_EQ(e->rtfTextBox->Text(), QStringLiteral("%N10 G1 X1\r\n"));
+  e->mnuUndo_Click();
+  EXPECT_EQ(e->rtfTextBox->Text(), QStringLiteral("N10 G1 X1\r\n"));
 }
 
 }  // namespace
