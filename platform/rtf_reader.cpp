@@ -61,6 +61,7 @@ Word lookup(const char* w, int n) {
       if (is(w, n, "cf")) return W_Cf;
       if (is(w, n, "cb")) return W_Cb;
       if (is(w, n, "cell")) return W_Cell;
+      if (is(w, n, "chcbpat")) return W_Cb;  // character shading, as LibreOffice marks a background
       if (is(w, n, "colortbl")) return W_ColorTbl;
       if (is(w, n, "colorschememapping")) return W_SkipDest;
       break;

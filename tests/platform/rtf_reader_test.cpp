@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <random>
 
 #include "platform/rtf_reader.h"
@@ -120,6 +121,11 @@ TEST(RtfReader, TableOfIdioms) {
       {"code page and other header words", "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033\\viewkind4\\uc1 x}",
        "x<>"},
       {"text after the document is ignored", "{\\rtf1 a}b{c}", "a<>"},
+      {"rich edit control output",
+       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Courier New;}}\r\n"
+       "{\\colortbl ;\\red255\\green0\\blue0;}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+       "\\pard\\sa200\\sl276\\slmult1\\cf1\\f0\\fs22\\lang9 N10\\cf0  G00\\par\r\n}\r\n",
+       "N10<f=Courier New s=22 c=ff0000>| G00<f=Courier New s=22>"},
       {"table cells and rows", "{\\rtf1 a\\cell b\\cell\\row c}", "a\tb\t\r\nc<>"},
   };
   for (const Case& c : cases) {
@@ -127,6 +133,24 @@ TEST(RtfReader, TableOfIdioms) {
     EXPECT_EQ(describe(doc), c.runs) << c.name;
     EXPECT_EQ(doc.text.size(), doc.styles.size()) << c.name;
   }
+}
+
+TEST(RtfReader, ReadsAWordProcessorsFile) {
+  // Written by LibreOffice Writer from a small colored page: style sheet,
+  // info, page styles, \loch runs, \chcbpat shading, \u with fallbacks.
+  QFile f(QStringLiteral(QUENVAR_TEST_FIXTURES_DIR "/rtf/libreoffice_writer.rtf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  RtfDocument doc = qv::readRtf(f.readAll(), base());
+  EXPECT_EQ(doc.text, QByteArray("N10 G00 X1.5 Y-2 Z0 M30\r\n(CAF\xc9 {x}\\y) tab\r\n\x80 \x93quoted\x94"));
+  EXPECT_TRUE(describe(doc).starts_with(
+      "N10 G00<f=Courier New c=ff0000>| <f=DejaVu Serif>|X1.5<f=DejaVu Serif b>| <f=DejaVu Serif>"
+      "|Y-2<f=DejaVu Serif i>|"))
+      << describe(doc);
+  qsizetype cafe = doc.text.indexOf("(CAF");
+  EXPECT_TRUE(doc.formatAt(cafe).hasBack);
+  EXPECT_EQ(doc.formatAt(cafe).back & 0xffffff, 0xffff00u);
+  EXPECT_TRUE(doc.formatAt(doc.text.indexOf("Z0")).underline);
+  EXPECT_TRUE(doc.formatAt(doc.text.indexOf("M30")).strike);
 }
 
 TEST(RtfReader, LeftIndentIsThatOfTheFirstParagraph) {
