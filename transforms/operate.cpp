@@ -12,8 +12,9 @@ namespace {
 bool isRunChar(char c) { return c == '+' || (c >= '-' && c <= '9'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a number run read from its start as far as it forms a number.
-double runValue(std::string_view run) {
+}  // namespace
+
+double LeadingNumberValue(std::string_view run) {
   size_t i = 0;
   bool negative = false;
   if (i < run.size() && (run[i] == '+' || run[i] == '-')) negative = run[i++] == '-';
@@ -40,6 +41,8 @@ double runValue(std::string_view run) {
   return negative ? -v : v;
 }
 
+namespace {
+
 double apply(double old, const OperateSpec& spec) {
   double r = 0;
   switch (spec.op) {
@@ -64,7 +67,7 @@ void OperateValue(std::string& line, int32_t p, const OperateSpec& spec, int32_t
   size_t end = start;
   while (end < line.size() && isRunChar(line[end])) ++end;
   if (end == start) return;
-  const double result = apply(runValue(std::string_view(line).substr(start, end - start)), spec);
+  const double result = apply(LeadingNumberValue(std::string_view(line).substr(start, end - start)), spec);
   thread_local std::string text;
   text.clear();
   spec.picture.format(result, text);
@@ -120,6 +123,7 @@ PassOutcome OperateFile(const QString& in, const QString& out, const OperateRequ
       result.status = PassOutcome::BadLineEnds;
       return result;
     }
+    const bool emptyLastLine = EndsWithLineEnd(in);
     PassInput input(in);
     PassOutput output(out);
     LineProgress bar(progress, request.lineCount);
@@ -140,6 +144,10 @@ PassOutcome OperateFile(const QString& in, const QString& out, const OperateRequ
         result.status = PassOutcome::Cancelled;
         return result;
       }
+    }
+    if (emptyLastLine) {
+      hits.clear();
+      writeMarkedLine(output, lineNumber == 0, {}, hits, pieces, scratch);
     }
     output.writeLine(pieces.trailer);
     output.close();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/progress.h"
@@ -22,6 +23,11 @@ struct OperateSpec {
   double value = 1;           // the operand
   NumberPicture picture{"##0.0###"};
 };
+
+// The value of a text read from its start as far as it forms a number: a sign,
+// digits, a point and digits ("+1.5" is 1.5, "1/2" is 1, "-" and "" are 0).
+// Throws VbError 6 when the number is too large for a double.
+double LeadingNumberValue(std::string_view text);
 
 // The number after the address character at position p (from 1) of the line:
 // the longest run of "+", "-", ".", "/" and digits, read as far as it forms a

@@ -105,6 +105,7 @@ PassOutcome ReplaceAndFormatFile(const QString& in, const QString& out, const Re
       result.status = PassOutcome::BadLineEnds;
       return result;
     }
+    const bool emptyLastLine = EndsWithLineEnd(in);
     PassInput input(in);
     PassOutput output(out);
     LineProgress bar(progress, request.lineCount);
@@ -129,6 +130,7 @@ PassOutcome ReplaceAndFormatFile(const QString& in, const QString& out, const Re
         return result;
       }
     }
+    if (emptyLastLine) writeMarkedLine(output, lineNumber == 0, {}, none, pieces, scratch);
     output.writeLine(pieces.trailer);
     output.close();
   } catch (const VbError& e) {

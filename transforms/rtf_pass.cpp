@@ -1,5 +1,6 @@
 #include "transforms/rtf_pass.h"
 
+#include <QFile>
 #include <cstring>
 
 #include "coloring/rtf_writer.h"
@@ -26,6 +27,13 @@ bool HasPassLineEnds(const QString& path) {
     lastWasCr = end[-1] == '\r';
   }
   return !sawLf;
+}
+
+bool EndsWithLineEnd(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1)) return false;
+  char c = 0;
+  return f.getChar(&c) && (c == '\r' || c == '\n');
 }
 
 bool CheckLineEnds(const QString& path) {

@@ -72,6 +72,11 @@ struct PassOutcome {
 // passes cannot take apart into lines. Throws VbError when it cannot be read.
 bool HasPassLineEnds(const QString& path);
 
+// True when the file's last byte ends a line (CR or LF). Such a document
+// shows an empty last line, which the RTF passes write as a paragraph of its
+// own so that the loaded result ends in a line break as the input did.
+bool EndsWithLineEnd(const QString& path);
+
 // HasPassLineEnds with the message to the user when it is false. A file that
 // cannot be read passes here; the pass then reports its error.
 bool CheckLineEnds(const QString& path);

@@ -141,6 +141,7 @@ TEST(OperateFile, WritesTheRangeWithMarks) {
             "\\par\\li0 [X3] (X2)\r\n"
             "\\par\\li0 [X4]\r\n"
             "\\par\\li0 X4\r\n"
+            "\\par\\li0 \r\n"
             "\\par}\r\n");
 }
 

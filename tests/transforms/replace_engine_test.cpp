@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "coloring/rtf_writer.h"
+#include "platform/rtf_reader.h"
 #include "tests/support/test_world.h"
 #include "tests/transforms/pass_test_support.h"
 #include "transforms/replace_engine.h"
@@ -133,6 +135,7 @@ TEST_F(ReplaceFileTest, WritesTheWholeDocumentWithRangeAndEscapes) {
             "\\par\\li0 [\\\\Y]2\\}\r\n"
             "\\par\\li0 A[\\\\Y]3\\}\r\n"
             "\\par\\li0 \\{X4\\}\r\n"
+            "\\par\\li0 \r\n"  // the empty line after the last line end
             "\\par}\r\n");
   EXPECT_EQ(r.status, PassOutcome::Done);
   EXPECT_EQ(r.count, 2);
@@ -144,25 +147,29 @@ TEST_F(ReplaceFileTest, HighlightKeepsTheText) {
   rq.highlightOnly = true;
   NoProgress none;
   PassOutcome r;
-  EXPECT_EQ(run(crlfLines({"G0 X1 Y1 X1"}), rq, none, &r), "{\\rtf1 HEAD\r\n\\li0 G0 [X1] Y1 [X1]\r\n\\par}\r\n");
+  EXPECT_EQ(run(crlfLines({"G0 X1 Y1 X1"}), rq, none, &r), "{\\rtf1 HEAD\r\n\\li0 G0 [X1] Y1 [X1]\r\n\\par\\li0 \r\n\\par}\r\n");
   EXPECT_EQ(r.count, 2);
 }
 
-TEST_F(ReplaceFileTest, LineEndsAsInput) {
+TEST_F(ReplaceFileTest, LineEndsSurviveTheRoundTrip) {
+  // Read back as the document control reads it, the output holds the input's
+  // lines and line ends (a CR alone becomes CR LF, as the control writes it).
   struct EndCase {
     const char* name;
     std::string text;
     PassOutcome::Status status;
-    int lines;
+    const char* loaded;
   };
   const EndCase cases[] = {
-      {"crlf", "A\r\nB\r\n", PassOutcome::Done, 2},
-      {"no final end", "A\r\nB", PassOutcome::Done, 2},
-      {"cr alone", "A\rB\r", PassOutcome::Done, 2},
-      {"empty line kept", "A\r\n\r\nB\r\n", PassOutcome::Done, 3},
-      {"empty file", "", PassOutcome::Done, 0},
-      {"lf alone", "A\nB\n", PassOutcome::BadLineEnds, 0},
+      {"crlf", "A\r\nB\r\n", PassOutcome::Done, "A\r\nB\r\n"},
+      {"no final end", "A\r\nB", PassOutcome::Done, "A\r\nB"},
+      {"cr alone", "A\rB\r", PassOutcome::Done, "A\r\nB\r\n"},
+      {"empty lines kept", "A\r\n\r\nB\r\n\r\n", PassOutcome::Done, "A\r\n\r\nB\r\n\r\n"},
+      {"only a line end", "\r\n", PassOutcome::Done, "\r\n"},
+      {"empty file", "", PassOutcome::Done, ""},
+      {"lf alone", "A\nB\n", PassOutcome::BadLineEnds, ""},
   };
+  const RtfPassPieces pieces = rtfPassPieces(defaultSchemeRecord());
   for (const auto& c : cases) {
     ReplaceRequest rq;
     rq.find = "Q";
@@ -170,15 +177,13 @@ TEST_F(ReplaceFileTest, LineEndsAsInput) {
     NoProgress none;
     PassOutcome r;
     QFile::remove(world.path(QStringLiteral("TEMP3.TXT")));
-    const std::string out = run(c.text, rq, none, &r);
+    const std::string out = run(c.text, rq, none, &r, pieces);
     EXPECT_EQ(r.status, c.status) << c.name;
     if (c.status != PassOutcome::Done) {
       EXPECT_EQ(out, "") << c.name << ": nothing is written";
       continue;
     }
-    size_t paragraphs = 0;
-    for (size_t at = out.find("\\li0 "); at != std::string::npos; at = out.find("\\li0 ", at + 1)) ++paragraphs;
-    EXPECT_EQ(paragraphs, size_t(c.lines)) << c.name;
+    EXPECT_EQ(readRtf(QByteArray::fromStdString(out)).text.toStdString(), c.loaded) << c.name;
   }
 }
 
