@@ -133,6 +133,9 @@ TEST(frmSetup, OpensOnTheCurrentSchemeWithItsControls) {
   EXPECT_EQ(menu, (QStringList{"&New", "&Save", "&Copy", "&Delete", "-", "E&xit"}));
   EXPECT_EQ(d.mnuContents->text(), "&Contents");
   EXPECT_TRUE(d.mnuDelete->isEnabled());
+  d.mnuContents->trigger();
+  ASSERT_EQ(w.world.launcher().starts.size(), 1u);
+  EXPECT_EQ(w.world.launcher().starts[0].program, w.world.state().HelpCommand);
 }
 
 TEST(frmSetup, PickingAnotherSchemeWithChangesPending) {
