@@ -207,7 +207,7 @@ class RichTextBoxImpl {
   void refreshBackgrounds();
   void applyStyle(int pos, int len, int style);
   void applyStyles(int pos, const QByteArray& st);
-  void updateStrike(int pos, int len);
+  void updateStrike(int pos, int len, const char* st, int single);
   void markStyled();
 
   void onModified(int pos, int type, int len, int token);
@@ -441,16 +441,23 @@ void RichTextBoxImpl::markStyled() {
   send(SB::SCI_STARTSTYLING, length(), 0);
 }
 
-void RichTextBoxImpl::updateStrike(int pos, int len) {
+void RichTextBoxImpl::updateStrike(int pos, int len, const char* st, int single) {
+  // The component has no struck-through style: an indicator draws the line.
   if (!anyStrike || len <= 0) return;
   send(SB::SCI_SETINDICATORCURRENT, kStrikeIndicator);
   send(SB::SCI_INDICATORCLEARRANGE, pos, len);
+  if (!st) {
+    if (styles.format(single).strike) send(SB::SCI_INDICATORFILLRANGE, pos, len);
+    return;
+  }
+  bool struck[256];
+  for (int s = 0; s < 256; ++s) struck[s] = styles.used(s) && styles.format(s).strike;
   int runStart = -1;
-  for (int i = pos; i <= pos + len; ++i) {
-    bool struck = i < pos + len && styles.format(styleAt(i)).strike;
-    if (struck && runStart < 0) runStart = i;
-    if (!struck && runStart >= 0) {
-      send(SB::SCI_INDICATORFILLRANGE, runStart, i - runStart);
+  for (int i = 0; i <= len; ++i) {
+    bool on = i < len && struck[uchar(st[i])];
+    if (on && runStart < 0) runStart = i;
+    if (!on && runStart >= 0) {
+      send(SB::SCI_INDICATORFILLRANGE, pos + runStart, i - runStart);
       runStart = -1;
     }
   }
@@ -460,7 +467,7 @@ void RichTextBoxImpl::applyStyle(int pos, int len, int style) {
   if (len <= 0) return;
   send(SB::SCI_STARTSTYLING, pos, 0);
   send(SB::SCI_SETSTYLING, len, style);
-  if (anyStrike) updateStrike(pos, len);
+  updateStrike(pos, len, nullptr, style);
   markStyled();
 }
 
@@ -468,7 +475,7 @@ void RichTextBoxImpl::applyStyles(int pos, const QByteArray& st) {
   if (st.isEmpty()) return;
   send(SB::SCI_STARTSTYLING, pos, 0);
   sendPtr(SB::SCI_SETSTYLINGEX, st.size(), st.constData());
-  if (anyStrike) updateStrike(pos, int(st.size()));
+  updateStrike(pos, int(st.size()), st.constData(), 0);
   markStyled();
 }
 
@@ -887,6 +894,10 @@ void RichTextBox::setSelText(const QString& text) {
 QByteArray RichTextBox::SelRTF() const { return d->rtfOf(d->selStart(), d->selEnd()); }
 
 void RichTextBox::setSelRTF(const QByteArray& rtf) {
+  if (!looksLikeRtf(rtf)) {
+    setSelText(QString::fromLatin1(rtf));
+    return;
+  }
   RtfDocument doc = readRtf(rtf, d->styles.format(d->insertionStyle()));
   d->insertDocument(doc);
 }

@@ -9,6 +9,8 @@
 #include "app/vb_error.h"
 #include "platform/rich_text_box.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 using qv::RichTextBox;
 
 namespace {
@@ -397,4 +399,24 @@ TEST(RichTextBox, ReadOnlyPointerAndBackground) {
   box.setBackColor(QColor(0, 0, 64));
   EXPECT_EQ(box.BackColor(), QColor(0, 0, 64));
   EXPECT_FALSE(box.TextRTF().contains("\\red0\\green0\\blue64"));  // not part of the document
+}
+
+TEST(RichTextBox, StruckTextIsDrawnStruck) {
+  // The text component has no struck-through style; an indicator draws it.
+  RichTextBox box;
+  box.setTextRTF("{\\rtf1 N10 {\\strike M30} X1}");
+  auto* view = qobject_cast<QsciScintillaBase*>(box.editorWidget());
+  ASSERT_NE(view, nullptr);
+  auto struck = [view](int pos) { return view->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8, pos) != 0; };
+  EXPECT_FALSE(struck(3));
+  EXPECT_TRUE(struck(4));
+  EXPECT_TRUE(struck(6));
+  EXPECT_FALSE(struck(7));
+  box.SetSel(8, 10);
+  box.setSelStrikeThru(true);
+  EXPECT_TRUE(struck(9));
+  box.Undo();
+  EXPECT_FALSE(struck(9));
+  box.SetSel(9, 10);
+  EXPECT_FALSE(box.SelStrikeThru());
 }
