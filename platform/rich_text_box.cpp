@@ -946,6 +946,7 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
   d->send(SB::SCI_SETTARGETRANGE, start, end);
   int hit = int(d->sendPtr(SB::SCI_SEARCHINTARGET, needle.size(), needle.constData()));
   if (hit < 0) return -1;
+  if (options & 8) return hit;  // "no highlight": leave the selection alone
   int hitEnd = int(d->send(SB::SCI_GETTARGETEND));
   d->send(SB::SCI_SETSEL, hit, hitEnd);
   d->send(SB::SCI_SCROLLCARET);

@@ -64,7 +64,8 @@ class RichTextBox : public QWidget {
 
   int GetLineFromChar(int pos) const;
   // First hit of text in [start, end) (end -1: to the end), options 2 whole
-  // word, 4 match case; the hit is selected. -1 when there is none.
+  // word, 4 match case, 8 leave the selection alone; otherwise the hit is
+  // selected. -1 when there is none.
   int Find(const QString& text, int start = 0, int end = -1, int options = 0);
 
   // type 0 rich text, 1 plain text. Loading replaces the whole content, is not

@@ -117,9 +117,15 @@ TEST(RichTextBox, FindOptionsAndRange) {
     EXPECT_EQ(box.Find(c.text, c.start, c.end, c.options), c.expected)
         << c.text << " " << c.start << " " << c.end << " " << c.options;
   }
+  box.setText(QString::fromLatin1("caf\xc9 CAF\xe9"));
+  EXPECT_EQ(box.Find(QString::fromLatin1("CAF\xc9"), 0, -1, 0), 0);  // Latin-1 letters fold too
+  EXPECT_EQ(box.Find(QString::fromLatin1("CAF\xe9"), 0, -1, 4), 5);
+  box.setText("G1 g1 G10\r\nX G1");
   ASSERT_EQ(box.Find("X", 0), 11);
   EXPECT_EQ(box.SelStart(), 11);  // the hit is selected
   EXPECT_EQ(box.SelLength(), 1);
+  EXPECT_EQ(box.Find("G1", 0, -1, 8), 0);
+  EXPECT_EQ(box.SelStart(), 11);  // unless asked not to
 }
 
 TEST(RichTextBox, UndoRecordsEditsNotLoads) {
