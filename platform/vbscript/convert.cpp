@@ -23,6 +23,25 @@ Variant valueOf(const Variant& v) {
   return cur;
 }
 
+Variant indexValue(const Variant& base, Args args) {
+  if (args.empty()) return base;
+  if (base.isArray()) {
+    std::vector<int32_t> subs;
+    subs.reserve(args.size());
+    for (const Arg& a : args) {
+      if (a.missing) raise(ErrSubscript);
+      subs.push_back(toLong(a.get()));
+    }
+    return base.asArray()->at(subs);
+  }
+  if (base.isObject()) {
+    if (!base.asObject()) raise(ErrObjectNotSet);
+    Variant keep = base;
+    return keep.asObject()->invoke(QString(), args, CallType::Get);
+  }
+  raise(ErrTypeMismatch);
+}
+
 double checkedDouble(double d) {
   if (!std::isfinite(d)) raise(ErrOverflow);
   return d;

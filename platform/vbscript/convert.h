@@ -43,6 +43,10 @@ QString doubleText(double d);
 QString singleText(float f);
 QString currencyText(int64_t scaled);
 
+// Arguments applied to a value: subscripts of an array, or the default
+// member of an object (obj.Items(2) where Items takes none).
+Variant indexValue(const Variant& base, Args args);
+
 // Half-to-even rounding to a whole number.
 double roundEven(double d);
 
@@ -59,7 +63,7 @@ inline constexpr int64_t kMaxCurrency = INT64_MAX;
 inline constexpr int64_t kMinCurrency = INT64_MIN;
 
 // The string budget of one value ("Out of memory" past it).
-inline constexpr qsizetype kMaxStringLength = qsizetype(1) << 27;
+inline constexpr qsizetype kMaxStringLength = qsizetype(1) << 26;
 void checkStringLength(qsizetype length);
 
 }  // namespace qv::vbs

@@ -119,10 +119,11 @@ QString shortTimeText(double serial) {
 }
 
 QString generalDateText(double serial) {
+  // Day 0 (30 December 1899) stands for "no date": only the time shows.
   bool hasDate = std::trunc(serial) != 0;
   bool hasTime = secondsOfDay(serial) != 0;
   if (hasDate && hasTime) return shortDateText(serial) + QLatin1Char(' ') + longTimeText(serial);
-  if (hasTime) return longTimeText(serial);
+  if (!hasDate) return longTimeText(serial);
   return shortDateText(serial);
 }
 

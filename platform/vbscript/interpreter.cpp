@@ -672,22 +672,23 @@ Interpreter::Lookup Interpreter::lookup(const IdentExpr& id, Frame& f) {
       }
     }
   }
+  // Global names are cached on the node until the module changes. Kind
+  // 100 marks a built-in constant, whose target is the value itself.
   if (id.cacheGeneration == generation_) {
+    if (id.cacheKind == 100) {
+      L.kind = Lookup::Const;
+      L.var = static_cast<Variant*>(id.cacheTarget);
+      return L;
+    }
     L.kind = Lookup::Kind(id.cacheKind);
     switch (L.kind) {
-      case Lookup::Var:
-      case Lookup::Const:
-      case Lookup::Proc:
-      case Lookup::Class:
-      case Lookup::Object:
+      case Lookup::Builtin: L.builtin = static_cast<const Builtin*>(id.cacheTarget); break;
+      case Lookup::Host: L.host = static_cast<const HostMember*>(id.cacheTarget); break;
+      default:
         L.entry = static_cast<GlobalEntry*>(id.cacheTarget);
         L.var = &L.entry->value;
         break;
-      case Lookup::Builtin: L.builtin = static_cast<const Builtin*>(id.cacheTarget); break;
-      case Lookup::Host: L.host = static_cast<const HostMember*>(id.cacheTarget); break;
-      default: break;
     }
-    if (L.kind == Lookup::Const && !L.entry) L.var = static_cast<Variant*>(id.cacheTarget);
     return L;
   }
   L = lookupName(id.upper, f, false);
@@ -697,7 +698,14 @@ Interpreter::Lookup Interpreter::lookup(const IdentExpr& id, Frame& f) {
     switch (L.kind) {
       case Lookup::Builtin: id.cacheTarget = const_cast<Builtin*>(L.builtin); break;
       case Lookup::Host: id.cacheTarget = const_cast<HostMember*>(L.host); break;
-      default: id.cacheTarget = L.entry ? static_cast<void*>(L.entry) : static_cast<void*>(L.var); break;
+      default:
+        if (L.entry) {
+          id.cacheTarget = L.entry;
+        } else {
+          id.cacheKind = 100;
+          id.cacheTarget = L.var;
+        }
+        break;
     }
   }
   return L;

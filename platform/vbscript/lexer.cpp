@@ -153,8 +153,10 @@ bool Lexer::run(std::vector<Token>& tokens, LexError& error) {
   tokens.clear();
   auto previous = [&]() -> Tok { return tokens.empty() ? Tok::Newline : tokens.back().kind; };
   while (true) {
+    int before = pos_;
     while (pos_ < n_ && isBlank(src_[pos_])) ++pos_;
     Token t;
+    t.spaceBefore = pos_ > before;
     t.line = line_;
     t.column = pos_ - lineStart_;
     t.offset = pos_;

@@ -39,6 +39,7 @@ struct Token {
   int line = 1;   // from 1
   int column = 0; // from 0
   int offset = 0;
+  bool spaceBefore = false;  // blanks separate it from the token before
 };
 
 struct LexError {

@@ -42,12 +42,11 @@ class Dictionary : public Object {
       return Variant::longValue(int32_t(entries_.size()));
     }
     if (sameName(name, "Items") || sameName(name, "Keys")) {
-      checkArgs(args, 0, 0, name);
       bool keys = sameName(name, "Keys");
       std::vector<Variant> out;
       out.reserve(entries_.size());
       for (const Entry& e : entries_) out.push_back(keys ? e.key : e.value);
-      return Variant::array(ArrayData::fromValues(std::move(out)));
+      return indexValue(Variant::array(ArrayData::fromValues(std::move(out))), args);
     }
     if (sameName(name, "Remove")) {
       checkArgs(args, 1, 1, name);

@@ -45,11 +45,12 @@ class MatchObject : public Object {
       : value_(std::move(value)), firstIndex_(firstIndex), groups_(std::move(groups)) {}
   QString typeName() const override { return QStringLiteral("IMatch2"); }
   Variant invoke(const QString& name, Args args, CallType) override {
+    if (sameName(name, "SubMatches"))
+      return indexValue(Variant::object(new ListObject(QStringLiteral("ISubMatches"), groups_)), args);
     checkArgs(args, 0, 0, name);
     if (name.isEmpty() || sameName(name, "Value")) return Variant::string(value_);
     if (sameName(name, "FirstIndex")) return Variant::longValue(firstIndex_);
     if (sameName(name, "Length")) return Variant::longValue(int32_t(value_.size()));
-    if (sameName(name, "SubMatches")) return Variant::object(new ListObject(QStringLiteral("ISubMatches"), groups_));
     raise(ErrNoSuchMember, name);
   }
 

@@ -536,7 +536,7 @@ class Parser {
   // A primary with its suffixes, as written at the start of a statement.
   // lastParen is set to the token index of the last "(" suffix when the
   // chain ends with an argument list.
-  ExprPtr target(size_t* lastParen = nullptr) {
+  ExprPtr target(size_t* lastParen = nullptr, size_t* spacedParen = nullptr, size_t stopAt = 0) {
     const Token& t = cur();
     ExprPtr e;
     if (t.kind == Tok::Identifier) {
@@ -561,7 +561,7 @@ class Parser {
     } else {
       fail(CErrExpectedIdentifier);
     }
-    return suffixes(std::move(e), lastParen);
+    return suffixes(std::move(e), lastParen, spacedParen, stopAt);
   }
 
   const Token& memberName() {
@@ -569,10 +569,12 @@ class Parser {
     return take();
   }
 
-  ExprPtr suffixes(ExprPtr e, size_t* lastParen) {
+  ExprPtr suffixes(ExprPtr e, size_t* lastParen, size_t* spacedParen = nullptr, size_t stopAt = 0) {
     while (true) {
+      if (stopAt && p_ == stopAt) return e;
       if (kind() == Tok::LParen) {
         if (lastParen) *lastParen = p_;
+        if (spacedParen && !*spacedParen && cur().spaceBefore) *spacedParen = p_;
         const Token& at = take();
         auto c = node<CallExpr>(at);
         c->line = e->line;
@@ -581,7 +583,9 @@ class Parser {
         c->args = argList(Tok::RParen);
         expect(Tok::RParen, CErrExpectedRParen);
         e = std::move(c);
-      } else if (kind() == Tok::Dot) {
+      } else if (kind() == Tok::Dot && !cur().spaceBefore) {
+        // "MsgBox .Count" inside With: a blank before the dot starts a
+        // With member, not a member of what comes before.
         take();
         const Token& name = memberName();
         auto m = node<MemberExpr>(name);
@@ -612,8 +616,9 @@ class Parser {
 
   StmtPtr assignOrCall() {
     const Token& start = cur();
-    size_t lastParen = 0;
-    ExprPtr e = target(&lastParen);
+    size_t startAt = p_;
+    size_t lastParen = 0, spacedParen = 0;
+    ExprPtr e = target(&lastParen, &spacedParen);
     if (kind() == Tok::Eq) {
       take();
       if (e->kind == ExprKind::Me) fail(CErrInvalidMe, start);
@@ -624,6 +629,16 @@ class Parser {
     }
     auto s = node<CallStmt>(start);
     if (e->kind == ExprKind::Me) fail(CErrInvalidMe, start);
+    // "MsgBox (x).Name" or "Foo (a) + 1, b": a blank before the
+    // parenthesis that is not the whole argument list opens the first
+    // argument.
+    if (spacedParen && !(atEos() && spacedParen == lastParen)) {
+      p_ = startAt;
+      s->callee = target(nullptr, nullptr, spacedParen);
+      s->args = argList(Tok::End);
+      endStatement();
+      return s;
+    }
     if (atEos()) {
       if (e->kind == ExprKind::Call && lastParen) {
         auto* c = static_cast<CallExpr*>(e.get());

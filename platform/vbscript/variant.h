@@ -135,7 +135,7 @@ class ArrayData {
   }
 
   // The element limit of one array ("Out of memory" beyond it).
-  static constexpr size_t kMaxElements = size_t(1) << 24;
+  static constexpr size_t kMaxElements = size_t(1) << 23;
 
  private:
   friend class Variant;

@@ -1,0 +1,2 @@
+' timeout: 200
+Do : Loop ' expect runtime error: 65500
