@@ -190,7 +190,7 @@ TEST_F(OperateTest, MenuCommandRunsTheDialogModally) {
     d->cmdOK->click();
     d->cmdCancel->click();
   });
-  OperateCommand(e);
+  e->mnuOperate->trigger();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(e->m_Busy);
   EXPECT_EQ(rtf()->Text(), QStringLiteral("X3\r\n"));

@@ -67,7 +67,7 @@ TEST_F(SearchTest, F3StepsThroughTheHitsAndEnds) {
     s->cboFind->setEditText(QStringLiteral("x"));
     s->cmdOK->click();
   });
-  FindCommand(e);  // no find text yet: the dialog opens instead
+  e->mnuFind->trigger();  // F3 without a find text: the dialog opens instead
   ASSERT_TRUE(shown);
   EXPECT_EQ(rtf()->SelLength(), 0) << "OK searches nothing by itself";
   ASSERT_TRUE(frmSearch::existing());
@@ -282,6 +282,7 @@ TEST_F(SearchTest, CancelAtTheProgressPoint) {
     // The click waits in the queue until the run lets events through.
     QTimer::singleShot(0, s->cmdCancel, &QPushButton::click);
     s->cmdReplaceAll->click();
+    EXPECT_EQ(s->progReplace->maximum(), 1001) << "the bar counts the document's lines";
   });
   FindCommand(e);
   const Prompt& p = w.world.dialogs().last();
