@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QShortcut>
 
 #include "app/app_state.h"
 #include "app/documents.h"
@@ -17,8 +18,12 @@
 #include "app/vb_error.h"
 #include "coloring/frm_setup.h"
 #include "coloring/scheme_record.h"
+#include "editor/printing.h"
+#include "editor/viewer_link.h"
 #include "info/about_box.h"
 #include "platform/dialogs.h"
+#include "transforms/frm_operate.h"
+#include "transforms/frm_search.h"
 
 namespace qv {
 
@@ -111,6 +116,11 @@ frmEditor::frmEditor(QWidget* parent) : QWidget(parent) {
   setFocusProxy(rtfTextBox);
   buildMenus();
 
+  // F1 opens the help from anywhere in the document, as the status bar says;
+  // the Help menu only shows the key.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, this, &frmEditor::mnuContents_Click);
+  help->setContext(Qt::WidgetWithChildrenShortcut);
+
   connect(rtfTextBox, &RichTextBox::Change, this, &frmEditor::rtfTextBox_Change);
   connect(rtfTextBox, &RichTextBox::SelChange, this, &frmEditor::rtfTextBox_SelChange);
   connect(rtfTextBox, &RichTextBox::KeyDown, this, &frmEditor::rtfTextBox_KeyDown);
@@ -131,7 +141,10 @@ QMdiSubWindow* frmEditor::subWindow() const { return qobject_cast<QMdiSubWindow*
 void frmEditor::Form_Load() {
   const App& a = app();
   StepRunner steps;
-  // The graphics viewer object of this window is made by the viewer link.
+  steps.step([&] {
+    viewerLink = std::make_unique<ViewerLink>(this, rtfTextBox, [this] { return filename(); });
+    viewerLink->create();
+  });
   steps.step([&] { m_FirstActivate = true; });
   steps.step([&] { RTFTemp->setGeometry(0, 0, 0, 0); });
   steps.step([&] {
@@ -238,6 +251,9 @@ void frmEditor::Form_Unload() {
     }
   });
   // The search dialog bound to this window and the viewer object go with it.
+  steps.step([&] {
+    if (viewerLink) viewerLink->release();
+  });
 }
 
 // ---- Properties -------------------------------------------------------------------------
@@ -290,6 +306,10 @@ void frmEditor::applySelectionState() {
 
 void frmEditor::ShowLineNum() {
   StepRunner steps;
+  // The caret's line stands out in the tool-path plot.
+  steps.step([&] {
+    if (viewerLink) viewerLink->caretMoved();
+  });
   steps.step([&] {
     MDIForm1* main = MDIForm1::instance();
     if (!main) return;
@@ -327,8 +347,10 @@ void frmEditor::rtfTextBox_KeyDown(int* keyCode, int shift) {
   if (!keyCode || shift != AltMask) return;
   const int key = *keyCode;
   if (key == 38 || key == 40) {
-    // Alt+Up and Alt+Down scroll every document by one line together.
+    // Alt+Up and Alt+Down scroll every document by one line together. The
+    // control would scroll its own view once more, so the key ends here.
     for (frmEditor* w : editorWindows()) w->rtfTextBox->LineScroll(key == 38 ? -1 : 1);
+    *keyCode = 0;
   } else if (key == 33 || key == 34) {
     // Alt+Page Up/Down lines every document up with this one's first line.
     *keyCode = 0;
@@ -480,13 +502,15 @@ bool frmEditor::QuerySave() {
 // command is built into this window, the handler does nothing.
 
 // AddSpaces, RemoveSpaces, JunkFilter and ReNumber: frm_editor_passes.cpp.
-void frmEditor::PrintFile() {}     // print as rich text
-void frmEditor::PrintPlain() {}    // print as plain text
+void frmEditor::PrintFile() { qv::PrintFile({rtfTextBox, RTFTemp, filename()}); }
+void frmEditor::PrintPlain() { qv::PrintPlain({rtfTextBox, RTFTemp, filename()}); }
 void frmEditor::Colorize(int16_t mode) { (void)mode; }  // view by modes, by codes, reload
 void frmEditor::SetDefaultColor() {}                     // apply the current scheme, shown plain
 QString frmEditor::Scheme() const { return QString(); }  // caption of the current scheme item
 void frmEditor::setScheme(const QString& name) { (void)name; }
-void frmEditor::cView_CurrentLine(int line) { (void)line; }  // the viewer picked a line
+void frmEditor::cView_CurrentLine(int line) {
+  if (viewerLink) viewerLink->cView_CurrentLine(line);
+}
 
 void frmEditor::mnuPrintPlain_Click() { PrintPlain(); }
 void frmEditor::mnuPrintAsRtf_Click() { PrintFile(); }
@@ -498,22 +522,26 @@ void frmEditor::mnuPasteLine_Click() {}  // Paste Line
 void frmEditor::mnuAppend_Click() {}     // Append Clipboard
 void frmEditor::mnuCleaeClip_Click() {}  // Empty Clipboard
 void frmEditor::mnuGetLast_Click() {}    // Get Last Selection
-void frmEditor::mnuFind_Click() {}       // search dialog: Find
-void frmEditor::mnuReplace_Click() {}    // search dialog: Replace
-void frmEditor::mnuSetReplace_Click() {} // search dialog
+void frmEditor::mnuFind_Click() { FindCommand(this); }
+void frmEditor::mnuReplace_Click() { ReplaceCommand(this); }
+void frmEditor::mnuSetReplace_Click() { SetReplaceCommand(this); }
 void frmEditor::mnuUcase_Click() {}      // Upper Case
 void frmEditor::mnuLcase_Click() {}      // Lower Case
 void frmEditor::mnuTitlecase_Click() {}  // Title Case
 
 void frmEditor::mnuModal_Click(int index) { (void)index; }  // View Modes, View Codes, Reload
-void frmEditor::mnuGraphicsSetup_Click() {}                 // graphics viewer setup
-void frmEditor::mnuShow_Click() {}                          // graphics viewer
+void frmEditor::mnuGraphicsSetup_Click() {
+  if (viewerLink) viewerLink->mnuGraphicsSetup_Click();
+}
+void frmEditor::mnuShow_Click() {
+  if (viewerLink) viewerLink->mnuShow_Click();
+}
 void frmEditor::mnuScheme_Click(int index) { (void)index; } // pick a scheme
 
 void frmEditor::mnuResequence_Click() { ReNumber(); }
 void frmEditor::mnuAddSpaces_Click() { AddSpaces(); }
 void frmEditor::mnuRemove_Click() { RemoveSpaces(); }
-void frmEditor::mnuOperate_Click() {}  // operate dialog
+void frmEditor::mnuOperate_Click() { OperateCommand(this); }
 void frmEditor::mnuJunkFilter_Click() { JunkFilter(); }
 void frmEditor::mnueasytext_Click() {}  // Easy-Text window
 

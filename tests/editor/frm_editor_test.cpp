@@ -457,3 +457,49 @@ TEST(EditorWindow, UndoPutsBackTheSnapshotOrGoesToTheControl) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+QByteArray lines(int n) {
+  QByteArray t;
+  for (int i = 1; i <= n; ++i) t += "N" + QByteArray::number(i) + " G01 X" + QByteArray::number(i) + "\r\n";
+  return t;
+}
+
+TEST(EditorWindow, AltKeysScrollAllDocumentsTogether) {
+  MainWindowWorld w;
+  MDIForm1* m = w.start();
+  m->resize(900, 700);
+  frmEditor* a = OpenDocument(w.program(QStringLiteral("a.nc"), lines(400)));
+  frmEditor* b = OpenDocument(w.program(QStringLiteral("b.nc"), lines(400)));
+  w.settle();
+  a->mnuTilrHoriz_Click();
+  b->rtfTextBox->LineScroll(30);
+  a->rtfTextBox->LineScroll(10);
+  w.activate(a);
+
+  QTest::keyClick(a->rtfTextBox->editorWidget(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(a->rtfTextBox->GetFirstVisibleLine(), 11);
+  EXPECT_EQ(b->rtfTextBox->GetFirstVisibleLine(), 31);
+  // Alt+Page Down lines the others up with this one, which does not page.
+  QTest::keyClick(a->rtfTextBox->editorWidget(), Qt::Key_PageDown, Qt::AltModifier);
+  EXPECT_EQ(a->rtfTextBox->GetFirstVisibleLine(), 11);
+  EXPECT_EQ(b->rtfTextBox->GetFirstVisibleLine(), 11);
+}
+
+TEST(EditorWindow, F1OpensTheHelpFromADocument) {
+  MainWindowWorld w;
+  MDIForm1* m = w.start();
+  frmEditor* e = NewDocument();
+  w.settle();
+  QApplication::setActiveWindow(m);
+  e->rtfTextBox->editorWidget()->setFocus();
+  QTest::keyClick(e->rtfTextBox->editorWidget(), Qt::Key_F1);
+  ASSERT_EQ(w.world.launcher().starts.size(), 1u);
+  EXPECT_EQ(w.world.launcher().starts[0].program, w.world.state().HelpCommand);
+  EXPECT_TRUE(e->rtfTextBox->Text().isEmpty());
+}
+
+}  // namespace
+}  // namespace qv::test
