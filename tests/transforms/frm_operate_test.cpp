@@ -187,7 +187,8 @@ TEST_F(OperateTest, MenuCommandRunsTheDialogModally) {
     d->cboOperators->setCurrentIndex(0);
     d->cboValue->setEditText(QStringLiteral("2"));
     d->cboFormat->setEditText(QStringLiteral("0"));
-    d->cmdOK->click();
+    QTest::keyClick(d->cboFormat->lineEdit(), Qt::Key_Return);  // OK is the default button
+    EXPECT_TRUE(d->cmdUndo->isEnabled());
     d->cmdCancel->click();
   });
   e->mnuOperate->trigger();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "coloring/rtf_writer.h"
@@ -42,12 +44,14 @@ class SearchTest : public ::testing::Test {
     rtf()->setText(text);
     rtf()->setSelStart(0);
   }
-  // Opens the dialog with F3's route, enters the texts and presses OK.
+  // Opens the dialog with Ctrl+F's route, enters the texts and presses Enter
+  // in the find box, which is OK.
   void enter(const QString& find, const QString& with = QString()) {
     whenShown([find, with](frmSearch* s) {
       s->cboFind->setEditText(find);
       s->cboReplace->setEditText(with);
-      s->cmdOK->click();
+      QTest::keyClick(s->cboFind->lineEdit(), Qt::Key_Return);
+      EXPECT_FALSE(s->isVisible());
     });
     SetReplaceCommand(e);
   }
@@ -205,9 +209,10 @@ TEST_F(SearchTest, ButtonRulesAndOptionFlags) {
       EXPECT_EQ(s->cmdReplaceAll->isEnabled(), c.replaceAll) << c.find << "/" << c.with;
       EXPECT_EQ(s->cmdHighlight->isEnabled(), c.highlight) << c.find << "/" << c.with;
     }
-    s->cmdCancel->click();
+    QTest::keyClick(s->cboFind->lineEdit(), Qt::Key_Escape);  // Esc is Cancel
   });
   FindCommand(e);
+  EXPECT_EQ(frmSearch::existing(), nullptr);
   EXPECT_EQ(ReadSetting(QStringLiteral("Startup"), QStringLiteral("search")), QStringLiteral("3"));
 }
 
