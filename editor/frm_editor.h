@@ -26,6 +26,8 @@ class QMdiSubWindow;
 
 namespace qv {
 
+class ViewerLink;
+
 class frmEditor : public QWidget {
   Q_OBJECT
  public:
@@ -36,6 +38,8 @@ class frmEditor : public QWidget {
   // ---- Controls --------------------------------------------------------------
   RichTextBox* rtfTextBox = nullptr;  // the document
   RichTextBox* RTFTemp = nullptr;     // scratch buffer, 0 x 0, never seen
+  // The link to this window's tool-path viewer (its cView), made at load.
+  std::unique_ptr<ViewerLink> viewerLink;
 
   // The slot number as decimal text (set by whoever creates the window).
   QString Tag;
