@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/file_helpers.h"
 #include "coloring/rtf_writer.h"
@@ -59,6 +62,26 @@ const UpperTable kUpper;
 
 std::string latin1(const QString& s) { return toRtfBytes(s); }
 
+// The upper case of a line, sixteen characters at a time where the processor
+// allows: a-z and the Latin-1 letters from 0xE0 to 0xFE except 0xF7 lose 0x20.
+void toUpper(const unsigned char* src, unsigned char* dst, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8('a'), z = _mm_set1_epi8(25);
+  const __m128i e0 = _mm_set1_epi8(char(0xE0)), fe = _mm_set1_epi8(0x1E);
+  const __m128i f7 = _mm_set1_epi8(char(0xF7)), bit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d1 = _mm_sub_epi8(x, a);
+    const __m128i d2 = _mm_sub_epi8(x, e0);
+    const __m128i lower = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d1, z), d1), _mm_cmpeq_epi8(_mm_min_epu8(d2, fe), d2));
+    const __m128i m = _mm_andnot_si128(_mm_cmpeq_epi8(x, f7), lower);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_sub_epi8(x, _mm_and_si128(m, bit)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = kUpper.t[src[i]];
+}
+
 // Mask search: the form followed by a space.
 bool maskHasWord(const std::string& mask, std::string_view form) {
   const size_t m = form.size();
@@ -66,6 +89,31 @@ bool maskHasWord(const std::string& mask, std::string_view form) {
   for (size_t i = 0; i + m < mask.size(); ++i)
     if (s[i] == form[0] && s[i + m] == ' ' && std::memcmp(s + i + 1, form.data() + 1, m - 1) == 0) return true;
   return false;
+}
+
+}  // namespace
+
+namespace {
+
+// Line feeds in a block, sixteen bytes at a time where the processor allows.
+int64_t countLineFeeds(const char* p, size_t n) {
+  int64_t count = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (i + 16 <= n) {
+    // Up to 255 rounds of byte counters, then one horizontal sum.
+    __m128i acc = _mm_setzero_si128();
+    for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+    count += _mm_cvtsi128_si64(sums) + _mm_extract_epi16(sums, 4);
+  }
+#endif
+  for (; i < n; ++i) count += p[i] == '\n';
+  return count;
 }
 
 }  // namespace
@@ -91,12 +139,8 @@ LineCount CountLines(const QString& path) {
     }
     if (n == 0) break;
     const char* p = buf.data();
-    const char* end = p + n;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))))) {
-      ++lf;
-      ++p;
-    }
-    if (!anyCr && std::memchr(buf.data(), '\r', size_t(n))) anyCr = true;
+    lf += countLineFeeds(p, size_t(n));
+    if (!anyCr && std::memchr(p, '\r', size_t(n))) anyCr = true;
   }
   ::close(fd);
   if (lf > 0 && !anyCr) {
@@ -171,7 +215,10 @@ LineColorizer::LineColorizer(const SchemeRecord& s, bool viewByModes) : byModes_
   for (int i = 0; i < kSchemeCategories; ++i) slots_[size_t(kSlotCustom + i)] = latin1(CategoryFormat(s, 1, i));
   if (!byModes_) slots_[kSlotNormal] = latin1(NormalTextFormat(s));
   slots_[kSlotX] = latin1(CategoryFormat(s, 0, CatX));
-  for (const auto& slot : slots_) longestSlot_ = std::max(longestSlot_, slot.size());
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    longestSlot_ = std::max(longestSlot_, slots_[i].size());
+    if (slots_[i].size() <= kShortSlot) std::memcpy(shortSlots_[i].data(), slots_[i].data(), slots_[i].size());
+  }
 
   if (!byModes_) {
     for (int i = 0; i < kSchemeCategories; ++i) {
@@ -349,18 +396,26 @@ void LineColorizer::markLine(std::string_view line) {
   const int n = int(len) + 1;
   uint64_t seen = 0;
   {
+    // Four independent chains, so the lookups do not wait on each other.
     const auto* src = reinterpret_cast<const unsigned char*>(line.data());
     const uint64_t* table = seenOf_.data();
-    for (size_t i = 0; i < len; ++i) seen |= table[src[i]];
+    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    size_t i = 0;
+    for (; i + 4 <= len; i += 4) {
+      s0 |= table[src[i]];
+      s1 |= table[src[i + 1]];
+      s2 |= table[src[i + 2]];
+      s3 |= table[src[i + 3]];
+    }
+    for (; i < len; ++i) s0 |= table[src[i]];
+    seen = s0 | s1 | s2 | s3;
   }
   seen_ = seen;
   // The upper case is made only for a line that one of the letter-case blind
   // searches will look at.
   if (seen & kSeenNeedsUpper) {
     upper_.resize(len);
-    const auto* src = reinterpret_cast<const unsigned char*>(line.data());
-    auto* dst = reinterpret_cast<unsigned char*>(upper_.data());
-    for (size_t i = 0; i < len; ++i) dst[i] = kUpper.t[src[i]];
+    toUpper(reinterpret_cast<const unsigned char*>(line.data()), reinterpret_cast<unsigned char*>(upper_.data()), len);
   } else {
     upper_.clear();
   }
@@ -446,7 +501,7 @@ void LineColorizer::writeLine(PassOutput& out, std::string_view prefix, std::str
   const size_t len = line.size();
   const bool plain = !(seen_ & kSeenSpecial);
   // Room for the worst case: every character escaped, a format at each marker.
-  const size_t bound = prefix.size() + (plain ? len : 2 * len) + touched_.size() * longestSlot_ + 2;
+  const size_t bound = prefix.size() + (plain ? len : 2 * len) + touched_.size() * longestSlot_ + 2 + kShortSlot;
   char* p = out.claim(bound);
   if (!p) {
     // A line too long for one block goes the long way.
@@ -482,7 +537,13 @@ void LineColorizer::writeLine(PassOutput& out, std::string_view prefix, std::str
     last = m;
     text(run, size_t(i - 1));
     const std::string& slot = slots_[size_t(m)];
-    std::memcpy(p, slot.data(), slot.size());
+    if (slot.size() <= kShortSlot) {
+      // A fixed-size copy is a few vector moves; the buffer has the slack
+      // and the slot's storage is padded to that size.
+      std::memcpy(p, shortSlots_[size_t(m)].data(), kShortSlot);
+    } else {
+      std::memcpy(p, slot.data(), slot.size());
+    }
     p += slot.size();
     run = size_t(i - 1);
   }

@@ -124,7 +124,7 @@ class LineColorizer {
  private:
   void markLine(std::string_view line);
   void appendRendered(std::string_view line, std::string& out);
-  void mark(int pos, uint8_t value) {
+  [[gnu::always_inline]] void mark(int pos, uint8_t value) {
     if (mk_[size_t(pos)] == 0) touched_.push_back(pos);
     mk_[size_t(pos)] = value;
   }
@@ -137,6 +137,9 @@ class LineColorizer {
 
   bool byModes_;
   std::array<std::string, 30> slots_;
+  // The slots again, padded to a fixed size for fixed-size copies.
+  static constexpr size_t kShortSlot = 64;
+  std::array<std::array<char, kShortSlot>, 30> shortSlots_{};
   size_t longestSlot_ = 0;
   std::string scratch_;
   struct Custom {

@@ -404,8 +404,11 @@ TEST(Colorizer, AgreesWithTheStepsWrittenOutOnRandomLines) {
   SchemeRecord scheme = tokenScheme({"M3", "T#", "P#.#", "S#", "xy", "G4", "#"});
   scheme.Sets[0].Code[CatComment] = ";";
   std::mt19937 rng(5);
-  const std::string alphabet = "GGGXYZxyzgMTPS0123456789.-+/ ;({}\\[#N";
-  for (const bool byModes : {Modes, Codes}) {
+  const std::string alphabet = "GGGXYZxyzgMTPS0123456789.-+/ ;({}\\[#N\xe9\xc9\xf7\xd7\xff";
+  for (const auto& [byModes, skip] : {std::pair(Modes, "/"), std::pair(Codes, "/"), std::pair(Modes, "\xc9"), std::pair(Codes, "\xd7")}) {
+    // A Latin-1 capital as the block-skip character is found through the
+    // upper case of its small letter; the multiplication sign has none.
+    scheme.Sets[0].Code[CatBlockSkip] = QString::fromLatin1(skip);
     LineColorizer fast(scheme, byModes);
     ReferenceColorizer slow(scheme, byModes);
     for (int i = 0; i < 20000; ++i) {
