@@ -291,9 +291,16 @@ class RichTextView : public QsciScintillaBase {
     QsciScintillaBase::mouseDoubleClickEvent(e);
     d->flush();
   }
-  void dropEvent(QDropEvent* e) override {
-    QsciScintillaBase::dropEvent(e);
-    d->flush();
+  void dropEvent(QDropEvent* e) override;
+  // Text dragged out of the control carries its formats along.
+  QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override {
+    QMimeData* mime = QsciScintillaBase::toMimeData(text, rectangular);
+    int s = d->selStart(), e = d->selEnd();
+    if (!rectangular && e - s == text.size() && QByteArray(d->bytes(s, e - s), e - s) == text) {
+      QByteArray rtf = d->rtfOf(s, e);
+      mime->setData(QString::fromLatin1(kRtfMime), rtf);
+    }
+    return mime;
   }
   void inputMethodEvent(QInputMethodEvent* e) override {
     QsciScintillaBase::inputMethodEvent(e);
@@ -368,6 +375,35 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
 namespace {
 bool isOurView(QObject* o) { return o->property("qvRichTextView").toBool(); }
 }  // namespace
+
+void RichTextView::dropEvent(QDropEvent* e) {
+  QByteArray rtf = e->mimeData()->data(QString::fromLatin1(kRtfMime));
+  if (!looksLikeRtf(rtf) || SendScintilla(SCI_GETREADONLY)) {
+    QsciScintillaBase::dropEvent(e);
+    d->flush();
+    return;
+  }
+  // Rich text dropped: insert it with its formats; a move within the
+  // control takes the original away in the same undo step.
+  QDragLeaveEvent leave;
+  QsciScintillaBase::dragLeaveEvent(&leave);  // takes the drop caret away
+  QPoint at = e->position().toPoint();
+  int pos = int(SendScintilla(SCI_POSITIONFROMPOINT, (unsigned long)at.x(), (long)at.y()));
+  bool move = e->source() == this && e->dropAction() == Qt::MoveAction;
+  int s = d->selStart(), end = d->selEnd();
+  e->acceptProposedAction();
+  if (move && pos >= s && pos <= end) return;  // dropped onto itself
+  RtfDocument doc = readRtf(rtf, d->styles.format(d->insertionStyle()));
+  SendScintilla(SCI_BEGINUNDOACTION);
+  if (move) {
+    SendScintilla(SCI_DELETERANGE, (unsigned long)s, (long)(end - s));
+    if (pos > end) pos -= end - s;
+  }
+  SendScintilla(SCI_SETEMPTYSELECTION, (unsigned long)pos);
+  d->insertDocument(doc);
+  SendScintilla(SCI_ENDUNDOACTION);
+  d->flush();
+}
 
 // ---------------------------------------------------------------------------
 

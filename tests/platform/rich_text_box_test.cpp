@@ -2,6 +2,8 @@
 // undo, formats of typed text, events, files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -425,4 +427,28 @@ TEST(RichTextBox, StruckTextIsDrawnStruck) {
   EXPECT_FALSE(struck(9));
   box.SetSel(9, 10);
   EXPECT_FALSE(box.SelStrikeThru());
+}
+
+TEST(RichTextBox, DroppedRichTextKeepsItsFormats) {
+  RichTextBox source, box;
+  source.setTextRTF(kTwoColors);
+  source.SetSel(2, 4);  // "CD", blue
+  QMimeData mime;
+  mime.setText("CD");
+  mime.setData("text/rtf", source.SelRTF());
+  box.resize(300, 100);
+  box.show();
+  box.setText("xy");
+  QWidget* vp = box.editorWidget()->findChild<QWidget*>("qt_scrollarea_viewport");
+  ASSERT_NE(vp, nullptr);
+  // Qt delivers a drop only where the drag entered first.
+  QDragEnterEvent enter(QPoint(1, 3), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &enter);
+  QDropEvent drop(QPointF(1, 3), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &drop);
+  EXPECT_EQ(box.Text(), "CDxy");
+  box.SetSel(0, 1);
+  EXPECT_EQ(box.SelColor(), QColor(0, 0, 255));
+  box.Undo();
+  EXPECT_EQ(box.Text(), "xy");
 }
