@@ -8,6 +8,15 @@
 //
 // Every timed step ends with a synchronous repaint of the visible text, so
 // the figures include laying out and drawing what the user sees.
+//
+// Why a Scintilla view under the control: QTextEdit and QPlainTextEdit lay
+// out and store per-block formats for the whole document (seconds to load,
+// hundreds of bytes a line); Scintilla keeps text and styles as flat byte
+// arrays and lays out only what it paints. On the development machine
+// (RelWithDebInfo, offscreen): plain load and show 0.16 s, colored RTF load
+// (parse included) and show 0.82 s, a keystroke in the middle 0.9 ms,
+// Ctrl+End 0.9 ms, process peak with the colored document 231 MB when run
+// alone (targets 1.0 s, 2.0 s, 5 ms, 5 ms, 400 MB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -184,15 +184,18 @@ TEST(RtfWriter, LibreOfficeReadsWhatWeWrite) {
   box.setTextRTF(qv::writeRtf(doc));
   QString rtfPath = dir.filePath("doc.rtf");
   box.SaveFile(rtfPath, 0);
-  auto convert = [&](const QString& to) {
-    QProcess p;
-    p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--convert-to", to,
+  // Both conversions at once, each with a profile of its own.
+  QProcess toText, toHtml;
+  auto start = [&](QProcess& p, const QString& to, const QString& profile) {
+    p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath(profile), "--headless", "--convert-to", to,
                       "--outdir", dir.path(), rtfPath});
-    EXPECT_TRUE(p.waitForFinished(60000)) << to.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   };
-  convert("txt:Text (encoded):UTF8");
-  convert("html");
+  start(toText, "txt:Text (encoded):UTF8", "profile1");
+  start(toHtml, "html", "profile2");
+  for (QProcess* p : {&toText, &toHtml}) {
+    EXPECT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+  }
   QFile txt(dir.filePath("doc.txt")), html(dir.filePath("doc.html"));
   ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
   QString text = QString::fromUtf8(txt.readAll());
