@@ -838,6 +838,9 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
   d->send(SB::SCI_SETRECTANGULARSELECTIONMODIFIER, SB::SCMOD_SUPER);
   d->send(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
   d->send(SB::SCI_SETWRAPMODE, 0);
+  // Like a rich edit control, the view scrolls on until the last line is
+  // at the top, so any line can be brought to the top again after a reload.
+  d->send(SB::SCI_SETENDATLASTLINE, 0);
   d->send(SB::SCI_SETSCROLLWIDTH, 1);
   d->send(SB::SCI_SETSCROLLWIDTHTRACKING, 1);
   d->send(SB::SCI_SETMARGINWIDTHN, 0, 0);

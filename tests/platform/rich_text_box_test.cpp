@@ -304,6 +304,11 @@ TEST(RichTextBox, FirstVisibleLineAndLineScroll) {
   EXPECT_EQ(box.GetFirstVisibleLine(), 40);
   box.LineScroll(-1000);
   EXPECT_EQ(box.GetFirstVisibleLine(), 0);
+  box.LineScroll(295);  // near the end: the last lines can reach the top
+  EXPECT_EQ(box.GetFirstVisibleLine(), 295);
+  box.LineScroll(1000);
+  EXPECT_EQ(box.GetFirstVisibleLine(), 299);
+  box.LineScroll(-299);
   // The caret on the top line is inside the view (y > 0); scrolled above it,
   // it is not.
   box.setSelStart(box.LineIndex(0));
