@@ -274,7 +274,8 @@ void LineColorizer::markGCodes(std::string_view u) {
   gWords_.clear();
   const char* s = u.data();
   const int len = int(u.size());
-  for (int i = 0; i < len; ++i) {
+  for (size_t h = 0; h < hitCount_; ++h) {
+    const int i = hits_[h] - 1;
     if (s[i] != 'G') continue;
     int d = 0;
     while (i + 1 + d < len && isDigit(static_cast<unsigned char>(s[i + 1 + d]))) ++d;
@@ -337,11 +338,10 @@ void LineColorizer::markAddresses(std::string_view u) {
   static constexpr std::pair<char, uint8_t> letters[] = {{'X', kSlotX}, {'Y', 1}, {'Z', 2}};
   for (const auto& [letter, marker] : letters) {
     if (!(seen_ & (letter == 'X' ? kSeenX : letter == 'Y' ? kSeenY : kSeenZ))) continue;
-    const std::string_view token(&letter, 1);
     int from = 1;
-    for (;;) {
-      const int p = instr(from, u, token);
-      if (p == 0) break;
+    for (size_t h = 0; h < hitCount_; ++h) {
+      const int p = hits_[h];
+      if (p < from || u[size_t(p - 1)] != letter) continue;
       mark(p, marker);
       const int q = scanNumber(u, p + 1);  // the letter stands at p
       if (mk_[size_t(q)] == 0) mark(q, kSlotNormal);
@@ -358,16 +358,15 @@ void LineColorizer::markCustomCodes(std::string_view line) {
     const auto marker = uint8_t(kSlotCustom + c.category);
     const std::string_view find = c.withNumber ? std::string_view(c.prefix) : std::string_view(c.code);
     int from = 1;
-    for (;;) {
-      const int p = instr(from, line, find);
-      if (p == 0) break;
+    for (size_t h = 0; h < hitCount_; ++h) {
+      // The next occurrence from 'from' on starts at one of the hits.
+      const int p = hits_[h];
+      if (p < from || line[size_t(p - 1)] != find[0]) continue;
+      if (find.size() > 1 && line.substr(size_t(p - 1), find.size()) != find) continue;
       int q;
       if (c.withNumber) {
         const int at = p + int(c.prefix.size());  // where the "#" falls
-        if (at <= len && kNumberStart.find(line[size_t(at - 1)]) == std::string_view::npos) {
-          from = p + 1;  // not followed by a number: passed over
-          continue;
-        }
+        if (at <= len && kNumberStart.find(line[size_t(at - 1)]) == std::string_view::npos) continue;  // passed over
         q = scanNumber(line, p + int(c.prefix.size()));  // the prefix stands at p
       } else {
         q = p + int(c.code.size());
@@ -382,7 +381,9 @@ void LineColorizer::markCustomCodes(std::string_view line) {
 
 void LineColorizer::markComment(std::string_view u, int n) {
   if (!hasComment_ || !(seen_ & kSeenOpener)) return;
-  const int p = instr(1, u, std::string_view(&opener_, 1));
+  int p = 0;
+  for (size_t h = 0; h < hitCount_ && p == 0; ++h)
+    if (u[size_t(hits_[h] - 1)] == opener_) p = hits_[h];
   if (p == 0) return;
   mark(p, CatComment);
   int q = instr(p + 1, u, std::string_view(&closer_, 1));
@@ -394,21 +395,22 @@ void LineColorizer::markComment(std::string_view u, int n) {
 void LineColorizer::markLine(std::string_view line) {
   const size_t len = line.size();
   const int n = int(len) + 1;
+  // One look at each character: which searches can find anything at all,
+  // and where the characters they begin with stand.
+  if (hits_.size() < len + 1) hits_.resize(len + 1);
   uint64_t seen = 0;
   {
-    // Four independent chains, so the lookups do not wait on each other.
     const auto* src = reinterpret_cast<const unsigned char*>(line.data());
     const uint64_t* table = seenOf_.data();
-    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    size_t i = 0;
-    for (; i + 4 <= len; i += 4) {
-      s0 |= table[src[i]];
-      s1 |= table[src[i + 1]];
-      s2 |= table[src[i + 2]];
-      s3 |= table[src[i + 3]];
+    int* hits = hits_.data();
+    size_t k = 0;
+    for (size_t i = 0; i < len; ++i) {
+      const uint64_t t = table[src[i]];
+      seen |= t;
+      hits[k] = int(i + 1);
+      k += t != 0;
     }
-    for (; i < len; ++i) s0 |= table[src[i]];
-    seen = s0 | s1 | s2 | s3;
+    hitCount_ = k;
   }
   seen_ = seen;
   // The upper case is made only for a line that one of the letter-case blind
@@ -427,8 +429,16 @@ void LineColorizer::markLine(std::string_view line) {
   // A: block skip within the first four characters.
   bool skipped = false;
   if (!blockSkip_.empty() && (seen_ & kSeenSkip)) {
-    const int p = instr(1, u, blockSkip_);
-    if (p > 0 && p < 5) {
+    // The first occurrence of the block-skip text, as far as it matters.
+    int p = 0;
+    for (size_t h = 0; h < hitCount_ && hits_[h] < 5; ++h) {
+      const int at = hits_[h];
+      if (u[size_t(at - 1)] == blockSkip_[0] && u.substr(size_t(at - 1), blockSkip_.size()) == blockSkip_) {
+        p = at;
+        break;
+      }
+    }
+    if (p > 0) {
       mark(p, CatBlockSkip);
       mark(n, kSlotNormal);
       skipped = true;

@@ -167,6 +167,8 @@ class LineColorizer {
   std::array<uint64_t, 256> seenOf_{};
   uint64_t seen_ = 0;
   std::vector<int> touched_;  // positions given a marker in this line
+  std::vector<int> hits_;     // positions of the characters the searches begin with
+  size_t hitCount_ = 0;
   std::vector<uint8_t> mk_;
   struct GWord {
     int pos;     // of the "G", from 1

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "coloring/rtf_writer.h"
+#include "platform/rich_text_box.h"
 #include "tests/support/test_world.h"
 
 using namespace qv;
@@ -200,6 +201,24 @@ TEST(RtfWriter, SampleDocument) {
             "{\\colortbl\\red255\\green0\\blue0;}\r\n"
             "\\deflang1033\\pard\\plain\\li200\\f0\\fs24\\cf0\\b\\i SampleText\r\n"
             "\\par}\r\n");
+}
+
+
+TEST(RtfWriter, BuildSampleWritesTheFileAndShowsIt) {
+  test::TestWorld w(false);
+  SchemeRecord& r = w.state().SchemeBuffer;
+  r = uniform("DejaVu Sans Mono", "fmodern", 12, 0x00008000);
+  r.BackColor = 0x00102030;
+  r.Sets[0].Bold[7] = true;
+  RichTextBox box;
+  BuildSample(box, 0, 7);
+  EXPECT_EQ(test::TestWorld::read(w.path("sampletext.rtf")), QByteArray::fromStdString(toRtfBytes(SampleRtf(r, 0, 7))));
+  EXPECT_EQ(box.Text(), "SampleText");
+  EXPECT_EQ(box.BackColor(), QColor(0x30, 0x20, 0x10));
+  box.SetSel(0, 1);
+  EXPECT_EQ(box.SelColor(), QColor(0, 0x80, 0));
+  EXPECT_TRUE(box.SelBold());
+  EXPECT_EQ(box.SelFont().pointSize(), 12);
 }
 
 }  // namespace
