@@ -46,6 +46,7 @@ class DigitKeyFilter : public QObject {
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
       case Qt::Key_Backspace:
+      case Qt::Key_Delete:
         return false;
       default:
         break;

@@ -19,6 +19,15 @@ QString loadedText(const QString& path, int type) {
   return box.Text();
 }
 
+// Opens a program and lets its first activation run (which may color it and
+// keep a snapshot of its own); the test then starts without an undo file.
+frmEditor* openProgram(MainWindowWorld& w, const QByteArray& bytes) {
+  frmEditor* e = OpenDocument(w.program("PART.NC", bytes));
+  w.settle();
+  QFile::remove(w.world.state().UndoFile);
+  return e;
+}
+
 struct CommandCase {
   const char* name;
   const char* item;  // the menu item
@@ -32,9 +41,8 @@ TEST_P(PassCommands, ReplaceTheDocumentAndKeepAnUndoCopy) {
   const CommandCase& c = GetParam();
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", c.before));
+  frmEditor* e = openProgram(w, c.before);
   ASSERT_NE(e, nullptr);
-  w.settle();
   const QString original = e->rtfTextBox->Text();
   ASSERT_FALSE(e->FileUndoable());
 
@@ -49,6 +57,10 @@ TEST_P(PassCommands, ReplaceTheDocumentAndKeepAnUndoCopy) {
   // The snapshot Undo brings back holds the text as it was.
   EXPECT_EQ(loadedText(w.world.state().UndoFile, 0), original);
   EXPECT_EQ(w.main->SBar->panel(1)->text(), QStringLiteral("Press F1 for help."));
+
+  // One Undo brings the whole document back.
+  e->mnuUndo->trigger();
+  EXPECT_EQ(e->rtfTextBox->Text(), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,9 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PassCommands, SpacingUsesTheSchemesCommentCharacter) {
   MainWindowWorld w;
   w.start();
+  frmEditor* e = openProgram(w, "G1X1;MOVE2X\r\n(G1X1)\r\n");
   w.world.state().SchemeBuffer.Sets[0].Code[CatComment] = QStringLiteral(";              ");
-  frmEditor* e = OpenDocument(w.program("PART.NC", "G1X1;MOVE2X\r\n(G1X1)\r\n"));
-  w.settle();
   e->AddSpaces();
   EXPECT_EQ(e->rtfTextBox->Text(), QStringLiteral("G1 X1;MOVE2X\r\n(G1 X1)\r\n"));
 }
@@ -77,6 +88,7 @@ TEST(PassCommands, AnEmptyDocumentIsLeftAlone) {
   w.start();
   frmEditor* e = NewDocument();
   w.settle();
+  QFile::remove(w.world.state().UndoFile);
   for (const char* item : {"mnuJunkFilter", "mnuAddSpaces", "mnuRemove"}) {
     e->findChild<QAction*>(QString::fromLatin1(item))->trigger();
     EXPECT_FALSE(QFile::exists(w.world.state().UndoFile)) << item;
@@ -101,8 +113,7 @@ TEST(PassCommands, AFailureLeavesTheDocumentAsItWas) {
       SCOPED_TRACE(std::string(c.item) + (blockInput ? " TEMP2" : " TEMP3"));
       MainWindowWorld w;
       w.start();
-      frmEditor* e = OpenDocument(w.program("PART.NC", "N10G01X1\r\n"));
-      w.settle();
+      frmEditor* e = openProgram(w, "N10G01X1\r\n");
       const App& a = w.world.state();
       w.world.write(blockInput ? "TEMP3.TXT" : "TEMP2.TXT", "STALE\r\n");
       const QString blocked = blockInput ? a.Temp2File : a.Temp3File;

@@ -19,6 +19,15 @@ namespace {
 
 const QByteArray kProgram = "%\r\nN5 G90 G54\r\nG00 X0 Y0\r\n(ROUGH)\r\nN20 G01 Z-1. (PLUNGE)\r\nN30\r\nM30\r\n";
 
+// Opens a program and lets its first activation run (which may color it and
+// keep a snapshot of its own); the test then starts without an undo file.
+frmEditor* openProgram(MainWindowWorld& w, const QByteArray& bytes) {
+  frmEditor* e = OpenDocument(w.program("PART.NC", bytes));
+  w.settle();
+  QFile::remove(w.world.state().UndoFile);
+  return e;
+}
+
 QRadioButton* option(frmRenumber& d, int index) {
   for (QRadioButton* b : d.findChildren<QRadioButton*>("Option1"))
     if (b->property("Index").toInt() == index) return b;
@@ -99,8 +108,15 @@ TEST(frmRenumber, NumberBoxesTakeOnlyDigitsAndBackspace) {
   EXPECT_EQ(d.txtStart->text(), "123");
   QTest::keyClick(d.txtStart, Qt::Key_Backspace);
   EXPECT_EQ(d.txtStart->text(), "12");
+  // Keys that type nothing still edit: Delete after Home.
+  QTest::keyClick(d.txtStart, Qt::Key_Home);
+  QTest::keyClick(d.txtStart, Qt::Key_Delete);
+  EXPECT_EQ(d.txtStart->text(), "2");
+  QTest::keyClick(d.txtStart, Qt::Key_End);
+  QTest::keyClicks(d.txtStart, "1");
+  EXPECT_EQ(d.txtStart->text(), "21");
   QTest::keyClicks(d.txtStart, "3456");
-  EXPECT_EQ(d.txtStart->text(), "1234");  // four at most
+  EXPECT_EQ(d.txtStart->text(), "2134");  // four at most
   d.txtStep->clear();
   QTest::keyClicks(d.txtStep, "9+9,9/9");
   EXPECT_EQ(d.txtStep->text(), "999");
@@ -115,8 +131,7 @@ TEST(frmRenumber, NumberBoxesTakeOnlyDigitsAndBackspace) {
 TEST(frmRenumber, RangeOfTheSelection) {
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", "L1\r\nLINE2\r\nLINE3\r\nL4\r\n"));
-  w.settle();
+  frmEditor* e = openProgram(w, "L1\r\nLINE2\r\nLINE3\r\nL4\r\n");
   RichTextBox* box = e->rtfTextBox;
   struct Case {
     int start, length;
@@ -145,8 +160,7 @@ TEST(frmRenumber, RangeOfTheSelection) {
 TEST(frmRenumber, OkRenumbersTheRangeAndOneUndoCopyIsKept) {
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", kProgram));
-  w.settle();
+  frmEditor* e = openProgram(w, kProgram);
   const QString original = e->rtfTextBox->Text();
   // Lines 2 to 5 selected.
   e->rtfTextBox->setSelStart(int(original.indexOf("N5")));
@@ -171,8 +185,7 @@ TEST(frmRenumber, OkRenumbersTheRangeAndOneUndoCopyIsKept) {
 TEST(frmRenumber, EmptySequenceCharacterKeepsTheDialogOpen) {
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", kProgram));
-  w.settle();
+  frmEditor* e = openProgram(w, kProgram);
   frmRenumber d;
   d.RtfCtrlFrm(e);
   d.txtSeqChr->setText(" ");
@@ -189,8 +202,7 @@ TEST(frmRenumber, EmptySequenceCharacterKeepsTheDialogOpen) {
 TEST(frmRenumber, AFailedRunLeavesTheDocumentAndReportsTheReason) {
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", kProgram));
-  w.settle();
+  frmEditor* e = openProgram(w, kProgram);
   const App& a = w.world.state();
   QFile::remove(a.Temp3File);
   ASSERT_TRUE(QDir().mkpath(a.Temp3File));
@@ -212,8 +224,7 @@ TEST(frmRenumber, AFailedRunLeavesTheDocumentAndReportsTheReason) {
 TEST(ReNumberCommand, ShowsTheDialogAndRenumbersOnOk) {
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", kProgram));
-  w.settle();
+  frmEditor* e = openProgram(w, kProgram);
   bool busyWhileShown = false;
   QString range;
   ModalDriver driver;
@@ -234,13 +245,14 @@ TEST(ReNumberCommand, ShowsTheDialogAndRenumbersOnOk) {
   EXPECT_EQ(e->rtfTextBox->Text(),
             QStringLiteral("%\r\nN1 G90 G54\r\nN2G00 X0 Y0\r\n(ROUGH)\r\n G01 Z-1. (PLUNGE)\r\n\r\nN3M30\r\n"));
   EXPECT_EQ(ReadSetting("Numbering", "Start"), "1");
+  e->mnuUndo->trigger();
+  EXPECT_EQ(e->rtfTextBox->Text().toLatin1(), kProgram);
 }
 
 TEST(ReNumberCommand, CancelChangesNothing) {
   MainWindowWorld w;
   w.start();
-  frmEditor* e = OpenDocument(w.program("PART.NC", kProgram));
-  w.settle();
+  frmEditor* e = openProgram(w, kProgram);
   ModalDriver driver;
   driver.then([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   e->ReNumber();
@@ -258,6 +270,7 @@ TEST(ReNumberCommand, AnEmptyDocumentShowsNoDialog) {
   w.start();
   frmEditor* e = NewDocument();
   w.settle();
+  QFile::remove(w.world.state().UndoFile);
   ModalDriver driver;  // any modal window would fail the test
   e->ReNumber();
   EXPECT_EQ(driver.handled(), 0);
