@@ -252,6 +252,10 @@ QString formatNumberPicture(double value, const QString& pic, bool withSign) {
       break;
     }
   while (digits.size() < zeroPlaces) digits.prepend(QLatin1Char('0'));
+  // A number never vanishes: with nothing to show ("#" for 0) one zero
+  // stands before the point, as the operate pass writes it.
+  bool forcedZero = digits.isEmpty() && frac.isEmpty() && expAt < 0 && !(intSlots.empty() && fracSlots.empty());
+  if (forcedZero && !intSlots.empty()) digits = QStringLiteral("0");
 
   QString out;
   size_t intSlot = 0, fracSlot = 0;
@@ -276,7 +280,11 @@ QString formatNumberPicture(double value, const QString& pic, bool withSign) {
           ++fracSlot;
         }
         break;
-      case PicToken::Point: out += QLatin1Char('.'); break;
+      case PicToken::Point:
+        // Without integer places the integer digits still come first.
+        if (intSlots.empty()) out += forcedZero ? QStringLiteral("0") : digits;
+        out += QLatin1Char('.');
+        break;
       case PicToken::Comma: break;
       case PicToken::Percent: out += QLatin1Char('%'); break;
       case PicToken::Exp: {
@@ -528,6 +536,18 @@ QString formatTextPicture(const QString& value, const QString& pic) {
   return out;
 }
 
+// "@" and "&" outside quotes make a text picture.
+bool isTextPicture(const QString& pic) {
+  bool quoted = false;
+  for (qsizetype i = 0; i < pic.size(); ++i) {
+    QChar c = pic[i];
+    if (c == QLatin1Char('"')) quoted = !quoted;
+    else if (!quoted && c == QLatin1Char('\\')) ++i;
+    else if (!quoted && (c == QLatin1Char('@') || c == QLatin1Char('&'))) return true;
+  }
+  return false;
+}
+
 bool numericValue(const Variant& v, double& d) {
   switch (v.type()) {
     case VarType::Empty: d = 0; return true;
@@ -602,6 +622,7 @@ QString formatValue(const Variant& value0, const QString& format, int firstDay, 
     return toStr(value);
   }
   QStringList secs = sections(f);
+  if (isTextPicture(secs[0])) return formatTextPicture(value.isEmpty() ? QString() : toStr(value), secs[0]);
   if (isDate || (numeric && hasDateTokens(secs[0]) && !secs[0].contains(QLatin1Char('0')) &&
                  !secs[0].contains(QLatin1Char('#')))) {
     if (!isDate) serial = d;

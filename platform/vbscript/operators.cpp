@@ -217,7 +217,62 @@ int numericCompare(double x, double y) { return x < y ? -1 : x > y ? 1 : 0; }
 
 }  // namespace
 
+namespace {
+
+// Integer, Long and Double pairs, the operands of nearly every loop, skip
+// the general coercion rules (which give the same results for them).
+bool fastNumber(VarType t) { return t == VarType::Integer || t == VarType::Long || t == VarType::Double; }
+
+bool fastBinary(BinaryOp op, const Variant& a, const Variant& b, Variant& out) {
+  VarType ta = a.type(), tb = b.type();
+  if (!fastNumber(ta) || !fastNumber(tb)) return false;
+  bool ints = ta != VarType::Double && tb != VarType::Double;
+  auto ival = [](const Variant& v) -> int64_t { return v.type() == VarType::Integer ? v.asInteger() : v.asLong(); };
+  auto dval = [&](const Variant& v) -> double { return v.type() == VarType::Double ? v.asDouble() : double(ival(v)); };
+  Rank rank = (ta == VarType::Long || tb == VarType::Long) ? RLong : RInteger;
+  switch (op) {
+    case BinaryOp::Add:
+    case BinaryOp::Sub:
+    case BinaryOp::Mul:
+      if (ints) {
+        int64_t x = ival(a), y = ival(b);
+        out = integerResult(op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y, rank);
+      } else {
+        double x = dval(a), y = dval(b);
+        out = Variant::dbl(checkedDouble(op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y));
+      }
+      return true;
+    case BinaryOp::Mod:
+    case BinaryOp::IntDiv: {
+      if (!ints) return false;
+      int64_t x = ival(a), y = ival(b);
+      if (y == 0) raise(ErrDivByZero);
+      int64_t r = op == BinaryOp::Mod ? x % y : x / y;
+      if (rank == RLong && (r < INT32_MIN || r > INT32_MAX)) raise(ErrOverflow);
+      out = integerResult(r, rank);
+      return true;
+    }
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Gt:
+    case BinaryOp::Le:
+    case BinaryOp::Ge: {
+      double x = dval(a), y = dval(b);
+      bool r = op == BinaryOp::Eq ? x == y : op == BinaryOp::Ne ? x != y : op == BinaryOp::Lt ? x < y
+             : op == BinaryOp::Gt ? x > y : op == BinaryOp::Le ? x <= y : x >= y;
+      out = Variant::boolean(r);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
 Variant add(const Variant& a, const Variant& b) {
+  Variant fast;
+  if (fastBinary(BinaryOp::Add, a, b, fast)) return fast;
   if (a.isNull() || b.isNull()) return Variant::null();
   Variant x = valueOf(a), y = valueOf(b);
   if (x.isString() && (y.isString() || y.isEmpty())) {
@@ -308,6 +363,10 @@ int compareText(const QString& a, const QString& b, bool textCompare) {
 }
 
 int compare(const Variant& a0, const Variant& b0, bool aLiteral, bool bLiteral) {
+  if (fastNumber(a0.type()) && fastNumber(b0.type())) {
+    double x = toDouble(a0), y = toDouble(b0);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
   if (a0.isNull() || b0.isNull()) return 2;
   Variant a = valueOf(a0), b = valueOf(b0);
   if (a.isNull() || b.isNull()) return 2;
@@ -339,6 +398,8 @@ int compare(const Variant& a0, const Variant& b0, bool aLiteral, bool bLiteral) 
 }
 
 Variant binary(BinaryOp op, const Variant& a, const Variant& b, bool aLiteral, bool bLiteral) {
+  Variant fast;
+  if (fastBinary(op, a, b, fast)) return fast;
   switch (op) {
     case BinaryOp::Add: return add(a, b);
     case BinaryOp::Sub: return subtract(a, b);

@@ -7,7 +7,7 @@
 
 namespace qv::vbs {
 
-Variant::Variant(const Variant& other) : type_(other.type_) {
+void Variant::copyFrom(const Variant& other) {
   switch (type_) {
     case VarType::String:
       new (u_.str) QString(other.asString());
@@ -20,36 +20,13 @@ Variant::Variant(const Variant& other) : type_(other.type_) {
       u_.arr = new ArrayData(*other.u_.arr);
       break;
     default:
-      u_.i64 = other.u_.i64;
+      u_ = other.u_;
   }
 }
 
-Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
-  if (type_ == VarType::String) {
-    new (u_.str) QString(std::move(other.asString()));
-    other.asString().~QString();
-  } else {
-    u_.i64 = other.u_.i64;
-    if (type_ == VarType::Object || type_ == VarType::Array) u_.obj = other.u_.obj;
-  }
-  other.type_ = VarType::Empty;
-  other.u_.i64 = 0;
-}
-
-Variant& Variant::operator=(const Variant& other) {
-  if (this != &other) {
-    Variant copy(other);
-    swap(copy);
-  }
-  return *this;
-}
-
-Variant& Variant::operator=(Variant&& other) noexcept {
-  if (this != &other) {
-    Variant moved(std::move(other));
-    swap(moved);
-  }
-  return *this;
+void Variant::moveString(Variant& other) noexcept {
+  new (u_.str) QString(std::move(other.asString()));
+  other.asString().~QString();
 }
 
 void Variant::swap(Variant& other) noexcept {

@@ -38,11 +38,47 @@ using Args = std::span<Arg>;
 class Variant {
  public:
   Variant() noexcept { u_.i64 = 0; }
-  Variant(const Variant& other);
-  Variant(Variant&& other) noexcept;
-  Variant& operator=(const Variant& other);
-  Variant& operator=(Variant&& other) noexcept;
-  ~Variant() { clear(); }
+  // Numbers, dates and the other plain subtypes copy as bits; strings,
+  // objects and arrays take the slow path.
+  Variant(const Variant& other) : type_(other.type_) {
+    if (plain(type_)) u_ = other.u_;
+    else copyFrom(other);
+  }
+  Variant(Variant&& other) noexcept : type_(other.type_) {
+    if (plain(type_) || type_ != VarType::String) u_ = other.u_;
+    else moveString(other);
+    other.type_ = VarType::Empty;
+  }
+  Variant& operator=(const Variant& other) {
+    if (plain(type_) && plain(other.type_)) {
+      type_ = other.type_;
+      u_ = other.u_;
+    } else if (this != &other) {
+      Variant copy(other);
+      swap(copy);
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (this == &other) return *this;
+    if (plain(type_) && plain(other.type_)) {
+      type_ = other.type_;
+      u_ = other.u_;
+      return *this;
+    }
+    // Take the value out first: it may live inside what is cleared here
+    // (an element of this Variant's own array).
+    Variant taken(std::move(other));
+    clear();
+    type_ = taken.type_;
+    if (type_ != VarType::String) u_ = taken.u_;
+    else moveString(taken);
+    taken.type_ = VarType::Empty;
+    return *this;
+  }
+  ~Variant() {
+    if (!plain(type_)) clear();
+  }
 
   static Variant null();
   static Variant boolean(bool b);
@@ -90,6 +126,12 @@ class Variant {
   void swap(Variant& other) noexcept;
 
  private:
+  static bool plain(VarType t) {
+    return t != VarType::String && t != VarType::Object && t != VarType::Array;
+  }
+  void copyFrom(const Variant& other);
+  void moveString(Variant& other) noexcept;
+
   VarType type_ = VarType::Empty;
   union {
     bool b;

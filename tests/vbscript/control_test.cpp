@@ -9,6 +9,9 @@
 #include "platform/vbscript/format.h"
 #include "platform/vbscript/script_control.h"
 
+// Values print as text in failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace qv::vbs {
 namespace {
 
