@@ -198,7 +198,9 @@ class RichTextBoxImpl {
   int styleAt(int pos) const { return int(send(SB::SCI_GETSTYLEAT, pos)) & 0xff; }
   int selStart() const { return int(send(SB::SCI_GETSELECTIONSTART)); }
   int selEnd() const { return int(send(SB::SCI_GETSELECTIONEND)); }
-  const char* bytes(int pos, int len) const;  // pointer into the document
+  // A copy of part of the text. Copying leaves the component's gap where the
+  // user edits; a pointer into the document would move it.
+  QByteArray bytes(int pos, int len) const;
   QByteArray stylesOf(int pos, int len) const;
   int insertionStyle() const;
   int neighbourStyle(int pos, int len) const;
@@ -296,7 +298,7 @@ class RichTextView : public QsciScintillaBase {
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override {
     QMimeData* mime = QsciScintillaBase::toMimeData(text, rectangular);
     int s = d->selStart(), e = d->selEnd();
-    if (!rectangular && e - s == text.size() && QByteArray(d->bytes(s, e - s), e - s) == text) {
+    if (!rectangular && e - s == text.size() && d->bytes(s, e - s) == text) {
       QByteArray rtf = d->rtfOf(s, e);
       mime->setData(QString::fromLatin1(kRtfMime), rtf);
     }
@@ -421,9 +423,14 @@ RichTextBoxImpl::Writable::~Writable() {
   if (was) d->send(SB::SCI_SETREADONLY, 1);
 }
 
-const char* RichTextBoxImpl::bytes(int pos, int len) const {
-  if (len <= 0) return "";
-  return static_cast<const char*>(reinterpret_cast<void*>(send(SB::SCI_GETRANGEPOINTER, pos, len)));
+QByteArray RichTextBoxImpl::bytes(int pos, int len) const {
+  QByteArray out;
+  if (len <= 0) return out;
+  out.resize(qsizetype(len) + 1);
+  struct TextRange { struct { long cpMin, cpMax; } chrg; char* lpstrText; } tr{{pos, pos + len}, out.data()};
+  view->SendScintilla(SB::SCI_GETTEXTRANGE, 0UL, &tr);
+  out.resize(len);
+  return out;
 }
 
 QByteArray RichTextBoxImpl::stylesOf(int pos, int len) const {
@@ -763,8 +770,7 @@ void RichTextBoxImpl::restyleSelection(const std::function<void(CharFormat&)>& c
 QByteArray RichTextBoxImpl::rtfOf(int start, int end) const {
   int len = std::max(0, end - start);
   QByteArray st = stylesOf(start, len);
-  const char* text = bytes(start, len);
-  QByteArray copy(text, len);  // the pointer is only good until the next change
+  QByteArray copy = bytes(start, len);
   return writeRtf(copy.constData(), st.constData(), len, [this](int s) -> const CharFormat& { return styles.format(s); },
                   leftIndent, len == 0 ? insertionStyle() : 0);
 }
@@ -884,7 +890,7 @@ RichTextBox::~RichTextBox() {
 
 QString RichTextBox::Text() const {
   int n = d->length();
-  return QString::fromLatin1(d->bytes(0, n), n);
+  return QString::fromLatin1(d->bytes(0, n));
 }
 
 void RichTextBox::setText(const QString& text) {
@@ -901,7 +907,7 @@ QString RichTextBox::TextRange(int start, int end) const {
   int n = d->length();
   start = std::clamp(start, 0, n);
   end = std::clamp(end, start, n);
-  return QString::fromLatin1(d->bytes(start, end - start), end - start);
+  return QString::fromLatin1(d->bytes(start, end - start));
 }
 
 int RichTextBox::SelStart() const { return d->selStart(); }
@@ -1017,7 +1023,7 @@ void RichTextBox::SaveFile(const QString& path, int type) const {
     data = TextRTF();
   } else {
     int n = d->length();
-    data = QByteArray(d->bytes(0, n), n);
+    data = d->bytes(0, n);
   }
   QFile f(path);
   errno = 0;
