@@ -106,7 +106,12 @@ int NumberEnd(int start, std::string_view text, std::string_view token);
 
 // The per-run state of the colorizer: the format table of 30 slots built from
 // the scheme, the custom-code list, the comment pair, the block-skip text and
-// the carried mode.
+// the carried mode. Each line gets its markers in the fixed order (block
+// skip, carried mode, G-codes, X/Y/Z, custom codes, comment) and is rendered
+// through the format table. The G-code table is answered from the line's
+// G-words, which are the words of its word mask that begin with G (built once
+// per line); the results are those of FindCode, as a test checks on random
+// lines.
 class LineColorizer {
  public:
   LineColorizer(const SchemeRecord& scheme, bool viewByModes);
@@ -156,9 +161,9 @@ class LineColorizer {
   int carried_ = 3;
 
   std::string upper_;
-  // Which of the characters the searches start with occur in the line (or,
-  // for the case-blind searches, in its upper case): one bit each, gathered in
-  // the one pass that makes the upper case, so most searches end here.
+  // Which of the characters the searches start with occur in the line (for
+  // the case-blind searches in either case): one bit each, gathered in one
+  // look at each character, so most searches end here.
   enum : uint64_t {
     kSeenG = 1, kSeenX = 2, kSeenY = 4, kSeenZ = 8, kSeenOpener = 16, kSeenSkip = 32, kSeenSpecial = 64,
     kSeenNeedsUpper = kSeenG | kSeenX | kSeenY | kSeenZ | kSeenOpener | kSeenSkip,
