@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <new>
 #include <thread>
+
+#include <sys/mman.h>
 
 namespace qv {
 
@@ -228,14 +231,38 @@ const char* lineStartAfter(const char* at, const char* end) {
   return at;
 }
 
-class Reader {
+// The modes and position a block is read in.
+struct Modal {
+  Vec3 pos_{};
+  Vec3 origin_{};  // G92: where program zero lies in drawn coordinates
+  Motion motion_ = Motion::Rapid;
+  Plane plane_ = Plane::XY;
+  bool absolute_ = true;
+  bool arcCenterAbsolute_ = false;
+  bool programMetric_ = true;
+  double scale_ = 1.0;
+  int cycle_ = 0;
+  bool returnToInitial_ = true;
+  double initialLevel_ = 0, rLevel_ = 0, bottom_ = 0;
+  bool haveR_ = false, haveBottom_ = false;
+};
+
+// Turns blocks into moves. A dry reader only follows the modes and the
+// position, which is what the next chunk of the program starts from.
+class Reader : private Modal {
  public:
-  Reader(const ToolPathOptions& o, ToolPath& out) : opt_(o), out_(out) {
+  Reader(const ToolPathOptions& o, ToolPath& out, bool dry = false) : opt_(o), out_(out), dry_(dry) {
     plane_ = o.plane;
     programMetric_ = o.metric;
     updateScale();
     out_.metric = o.metric;
   }
+
+  const Modal& modal() const { return *this; }
+  void setModal(const Modal& m) { static_cast<Modal&>(*this) = m; }
+  // Where the moves go (room for all of them), and how many there were.
+  void setOutput(Move* cursor) { cursor_ = cursor; }
+  size_t moveCount() const { return moveCount_; }
 
   void block(const Block& b, int32_t lineNo) {
     line_ = lineNo;
@@ -323,20 +350,27 @@ class Reader {
   }
 
   void addMove(Motion m, const Vec3& from, const Vec3& to, int32_t arcIndex = -1) {
-    Move mv;
+    ++moveCount_;
+    if (dry_) return;
+    Move& mv = *cursor_++;
     mv.start = from;
     mv.end = to;
     mv.line = line_;
     mv.motion = m;
     mv.plane = plane_;
     mv.arc = arcIndex;
-    out_.moves.push_back(mv);
     // Moves join up, so every start is an earlier end or the first start.
-    if (out_.moves.size() == 1) out_.extents.add(from);
+    if (moveCount_ == 1) out_.extents.add(from);
     out_.extents.add(to);
   }
 
   void arc(const Block& b, const Vec3& target) {
+    // An arc ends at its target whatever its shape, and it is one move
+    // whether drawn as an arc or, when it cannot be, as a straight move.
+    if (dry_) {
+      ++moveCount_;
+      return;
+    }
     const PlaneAxes ax = AxesOf(plane_);
     const bool ccw = motion_ == Motion::ArcCCW;
     const double su = component(pos_, ax.u), sv = component(pos_, ax.v);
@@ -466,22 +500,29 @@ class Reader {
 
   const ToolPathOptions& opt_;
   ToolPath& out_;
+  const bool dry_;
+  Move* cursor_ = nullptr;
+  size_t moveCount_ = 0;
   int32_t line_ = 0;
-  Vec3 pos_;
-  Vec3 origin_;  // G92: where program zero lies in drawn coordinates
-  Motion motion_ = Motion::Rapid;
-  Plane plane_ = Plane::XY;
-  bool absolute_ = true;
-  bool arcCenterAbsolute_ = false;
-  bool programMetric_ = true;
-  double scale_ = 1.0;
-  int cycle_ = 0;
-  bool returnToInitial_ = true;
-  double initialLevel_ = 0, rLevel_ = 0, bottom_ = 0;
-  bool haveR_ = false, haveBottom_ = false;
 };
 
 }  // namespace
+
+void* allocateBig(size_t bytes) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (bytes < 4 * kHuge) {
+    void* p = std::malloc(bytes ? bytes : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
+  const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, rounded);
+  if (!p) throw std::bad_alloc();
+  madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without huge pages all still works
+  return p;
+}
+
+void freeBig(void* p, size_t) noexcept { std::free(p); }
 
 void Box3::add(const Vec3& p) {
   min.x = std::min(min.x, p.x);
@@ -524,8 +565,48 @@ std::pair<size_t, size_t> ToolPath::movesOfLine(int32_t line) const {
   return {size_t(lo - moves.begin()), size_t(hi - moves.begin())};
 }
 
+namespace {
+
+// Runs job(i) for i in [0, count) on up to `cores` threads.
+template <typename F>
+void forEachChunk(int cores, int count, F&& job) {
+  if (cores <= 1 || count <= 1) {
+    for (int i = 0; i < count; ++i) job(i);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto worker = [&] {
+    for (int i = next++; i < count; i = next++) job(i);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < std::min(cores, count); ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+}
+
+// Feeds the blocks of a chunk's stream to a reader.
+void replay(const ScannedChunk& c, Reader& reader, int32_t firstLine) {
+  const uint64_t* w = c.stream.data();
+  const uint64_t* const wEnd = w + c.stream.size();
+  while (w < wEnd) {
+    const uint64_t header = *w++;
+    const int32_t line = int32_t(uint32_t(header));
+    const unsigned mask = unsigned(header >> 32) & 0xff;
+    Block b;
+    b.gCount = int(header >> 48) & 0xff;
+    for (int i = 0; i < b.gCount; i += 4, ++w)
+      for (int k = 0; k < 4 && i + k < b.gCount; ++k) b.gCodes[i + k] = int16_t(uint16_t(*w >> (16 * k)));
+    for (int i = 0; i < 8; ++i)
+      if (mask >> i & 1) b.set(kStreamLetters[i], std::bit_cast<double>(*w++));
+    reader.block(b, firstLine + line);
+  }
+}
+
+}  // namespace
+
 ToolPath ParseToolPath(const QByteArray& text, const ToolPathOptions& options) {
   ToolPath out;
+  out.metric = options.metric;
   const char* const begin = text.constData();
   const char* const end = begin + text.size();
 
@@ -540,43 +621,57 @@ ToolPath ParseToolPath(const QByteArray& text, const ToolPathOptions& options) {
     at = i + 1 == count ? end : std::max(at, lineStartAfter(begin + size_t(text.size()) * size_t(i + 1) / size_t(count), end));
     chunks[size_t(i)].end = at;
   }
-  if (count == 1 || cores == 1) {
-    for (ScannedChunk& c : chunks) scanChunk(c, options);
-  } else {
-    std::atomic<int> next{0};
-    auto worker = [&] {
-      for (int i = next++; i < count; i = next++) scanChunk(chunks[size_t(i)], options);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(cores, count); ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+  forEachChunk(cores, count, [&](int i) { scanChunk(chunks[size_t(i)], options); });
+
+  // The modes each chunk starts in and the moves it makes, from a dry run:
+  // only the modes and the position are followed, no move is made.
+  std::vector<Modal> starts(static_cast<size_t>(count));
+  std::vector<int32_t> firstLines(static_cast<size_t>(count));
+  std::vector<size_t> moveBase(static_cast<size_t>(count) + 1, 0);
+  {
+    ToolPath scratch;
+    Reader dry(options, scratch, true);
+    int32_t line = 0;
+    for (int i = 0; i < count; ++i) {
+      starts[size_t(i)] = dry.modal();
+      firstLines[size_t(i)] = line;
+      replay(chunks[size_t(i)], dry, line);
+      moveBase[size_t(i) + 1] = dry.moveCount();
+      line += chunks[size_t(i)].lines;
+    }
+    out.lineCount = line;
   }
 
-  // A CAM program has about one move per line; reserving saves the copies of
-  // a growing vector on big files.
-  out.moves.reserve(size_t(text.size() / 28) + 16);
-  Reader reader(options, out);
-  int32_t firstLine = 0;
-  for (ScannedChunk& c : chunks) {
-    const uint64_t* w = c.stream.data();
-    const uint64_t* const wEnd = w + c.stream.size();
-    while (w < wEnd) {
-      const uint64_t header = *w++;
-      const int32_t line = int32_t(uint32_t(header));
-      const unsigned mask = unsigned(header >> 32) & 0xff;
-      Block b;
-      b.gCount = int(header >> 48) & 0xff;
-      for (int i = 0; i < b.gCount; i += 4, ++w)
-        for (int k = 0; k < 4 && i + k < b.gCount; ++k) b.gCodes[i + k] = int16_t(uint16_t(*w >> (16 * k)));
-      for (int i = 0; i < 8; ++i)
-        if (mask >> i & 1) b.set(kStreamLetters[i], std::bit_cast<double>(*w++));
-      reader.block(b, firstLine + line);
+  // Every chunk makes its moves on all cores, each into its own stretch of
+  // the one array; arcs, extents and issues per chunk are joined after.
+  out.moves.resize(moveBase.back());
+  std::vector<ToolPath> parts(static_cast<size_t>(count));
+  forEachChunk(cores, count, [&](int i) {
+    Reader reader(options, parts[size_t(i)]);
+    reader.setModal(starts[size_t(i)]);
+    reader.setOutput(out.moves.data() + moveBase[size_t(i)]);
+    replay(chunks[size_t(i)], reader, firstLines[size_t(i)]);
+    std::vector<uint64_t>().swap(chunks[size_t(i)].stream);
+  });
+  std::vector<int32_t> arcBase(static_cast<size_t>(count) + 1, 0);
+  for (int i = 0; i < count; ++i) arcBase[size_t(i) + 1] = arcBase[size_t(i)] + int32_t(parts[size_t(i)].arcs.size());
+  forEachChunk(cores, count, [&](int i) {
+    const int32_t base = arcBase[size_t(i)];
+    if (base == 0) return;
+    for (size_t k = moveBase[size_t(i)]; k < moveBase[size_t(i) + 1]; ++k)
+      if (out.moves[k].arc >= 0) out.moves[k].arc += base;
+  });
+  out.arcs.reserve(size_t(arcBase.back()));
+  for (ToolPath& part : parts) {
+    out.arcs.insert(out.arcs.end(), part.arcs.begin(), part.arcs.end());
+    if (!part.extents.empty()) {
+      out.extents.add(part.extents.min);
+      out.extents.add(part.extents.max);
     }
-    firstLine += c.lines;
-    std::vector<uint64_t>().swap(c.stream);
+    out.issueCount += part.issueCount;
+    for (PathIssue& issue : part.issues)
+      if (out.issues.size() < options.maxIssues) out.issues.push_back(std::move(issue));
   }
-  out.lineCount = firstLine;
   return out;
 }
 

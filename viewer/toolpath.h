@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace qv {
@@ -26,8 +28,10 @@ enum class Motion : uint8_t { Rapid = 0, Linear = 1, ArcCW = 2, ArcCCW = 3 };
 // G17 XY, G18 ZX, G19 YZ.
 enum class Plane : uint8_t { XY = 17, ZX = 18, YZ = 19 };
 
+// Plain data, so that big arrays of moves need no clearing: write Vec3{} for
+// the origin.
 struct Vec3 {
-  double x = 0, y = 0, z = 0;
+  double x, y, z;
   friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
@@ -44,7 +48,7 @@ struct Box3 {
 // with an alarm; the plot still ends where the block says). The third axis
 // moves linearly along the arc (helix).
 struct ArcGeometry {
-  Vec3 center;
+  Vec3 center{};
   double startRadius = 0;
   double endRadius = 0;
   double startAngle = 0;  // radians in the plane's (u, v) axes
@@ -57,10 +61,38 @@ struct ArcGeometry {
 struct Move {
   Vec3 start;
   Vec3 end;
-  int32_t line = 0;   // line of the program text, counted from 0
-  Motion motion = Motion::Rapid;
-  Plane plane = Plane::XY;
-  int32_t arc = -1;   // index into ToolPath::arcs, -1 for a straight move
+  int32_t line;   // line of the program text, counted from 0
+  Motion motion;
+  Plane plane;
+  int32_t arc;    // index into ToolPath::arcs, -1 for a straight move
+};
+// Moves are plain data: the reader fills big arrays of them without first
+// clearing the memory.
+static_assert(std::is_trivially_default_constructible_v<Move>);
+
+// An allocator that leaves new elements of plain types uninitialized, and
+// asks for huge pages for big arrays: a million moves are tens of megabytes,
+// and faulting them in 4 KB pages costs more than reading the program.
+void* allocateBig(size_t bytes);
+void freeBig(void* p, size_t bytes) noexcept;
+
+template <typename T>
+struct UninitializedAllocator {
+  using value_type = T;
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(allocateBig(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { freeBig(p, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const UninitializedAllocator&, const UninitializedAllocator&) { return true; }
 };
 
 // Something in the program the viewer could not draw as written.
@@ -70,7 +102,7 @@ struct PathIssue {
 };
 
 struct ToolPath {
-  std::vector<Move> moves;
+  std::vector<Move, UninitializedAllocator<Move>> moves;
   std::vector<ArcGeometry> arcs;
   Box3 extents;                   // of every drawn point, arcs' bulges included
   int32_t lineCount = 0;          // lines of the program text

@@ -35,7 +35,7 @@ int chordsFor(double radiusPx, double sweep, double tolerancePx) {
 }
 
 double pixelTolerance(const ViewTransform& view, double arcTolerance) {
-  return std::max(arcTolerance * view.scale, 0.25);
+  return std::max(arcTolerance * view.scale, 0.5);
 }
 
 // Calls f(x, y) for the screen points of a move, start first, end last.
@@ -148,11 +148,11 @@ void buildChunk(const ToolPath& path, size_t from, size_t to, const ViewTransfor
 // top, and it lets a line skip, eight pixels at a time, the tiles that are
 // already full: on a dense program most of a line crosses finished picture.
 struct Band {
-  uint32_t* bits;
-  int stride;  // in pixels
-  int width;
-  int rowBegin, rowEnd;  // rowBegin is a multiple of 32
-  int imageHeight;
+  uint32_t* bits = nullptr;
+  int stride = 0;  // in pixels
+  int width = 0;
+  int rowBegin = 0, rowEnd = 0;  // rowBegin is a multiple of 32
+  int imageHeight = 0;
   int tilesPerRow = 0, blocksPerRow = 0;
   // Per tile of 8 x 8: pixels set and pixels in it; per block of 4 x 4 tiles:
   // tiles full and tiles in it. A full block lets a line skip 32 pixels.
@@ -512,8 +512,13 @@ void RenderToolPath(QImage& image, const ToolPath& path, const ViewTransform& vi
   const int bandCount = n == 1 ? 1 : std::min(blockRows, n * 3);
   const int rowsPerBand = (blockRows + bandCount - 1) / bandCount * 32;
   parallelFor(n, bandCount, [&](int i) {
-    Band b{bits, stride, image.width(), i * rowsPerBand, std::min(image.height(), (i + 1) * rowsPerBand),
-           image.height()};
+    Band b;
+    b.bits = bits;
+    b.stride = stride;
+    b.width = image.width();
+    b.rowBegin = i * rowsPerBand;
+    b.rowEnd = std::min(image.height(), (i + 1) * rowsPerBand);
+    b.imageHeight = image.height();
     if (b.rowBegin < b.rowEnd) drawBand(b, chunks, style);
   });
 }

@@ -58,7 +58,7 @@ struct PathStyle {
   QRgb background = qRgb(255, 255, 255);
   int dashOn = 5, dashOff = 4;  // rapid moves, in pixels
   // Largest gap between an arc and the chords drawn for it, in path units;
-  // never finer than a quarter pixel, so zoomed out arcs cost what shows.
+  // never finer than half a pixel, so zoomed out arcs cost what shows.
   double arcTolerance = 0.01;
   friend bool operator==(const PathStyle&, const PathStyle&) = default;
 };

@@ -16,6 +16,8 @@ namespace {
 constexpr int kDragThreshold = 4;
 // The full drawing follows a zoom or pan after this pause.
 constexpr int kRefineDelayMs = 150;
+// Room around a fitted path, clear of the axes in the corner.
+constexpr int kFitMargin = 32;
 
 double spanOf(const ToolPath& path) {
   if (path.extents.empty()) return 1.0;
@@ -62,7 +64,7 @@ void ToolPathView::setViewKind(ViewKind kind) {
 
 void ToolPathView::fit() {
   static const ToolPath empty;
-  view_ = FitView(path_ ? *path_ : empty, view_.kind, size());
+  view_ = FitView(path_ ? *path_ : empty, view_.kind, size(), kFitMargin);
   followFit_ = true;
   cacheValid_ = false;
   update();
@@ -75,7 +77,7 @@ void ToolPathView::clampScale() {
   const double span = path_ ? spanOf(*path_) : 1.0;
   const double maxScale = 1e6 / span;
   static const ToolPath empty;
-  const double fitScale = FitView(path_ ? *path_ : empty, view_.kind, size()).scale;
+  const double fitScale = FitView(path_ ? *path_ : empty, view_.kind, size(), kFitMargin).scale;
   const double minScale = fitScale / 1000;
   view_.scale = std::clamp(view_.scale, minScale, std::max(minScale, maxScale));
 }
@@ -238,7 +240,7 @@ void ToolPathView::resizeEvent(QResizeEvent*) {
   view_.height = std::max(1, height());
   if (followFit_) {
     static const ToolPath empty;
-    view_ = FitView(path_ ? *path_ : empty, old.kind, size());
+    view_ = FitView(path_ ? *path_ : empty, old.kind, size(), kFitMargin);
   }
   cacheValid_ = false;
   previewShown_ = false;

@@ -58,6 +58,7 @@ ToolPathWindow::ToolPathWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(a, &QAction::triggered, this, [this, i] { view_->setViewKind(ViewKind(i)); });
   }
   viewActions_[0]->setChecked(true);
+  connect(view_, &ToolPathView::viewChanged, this, [this] { checkView(view_->viewKind()); });
   bar->addSeparator();
   QAction* fit = bar->addAction(tr("Fi&t"));
   fit->setObjectName(QStringLiteral("actFit"));

@@ -10,6 +10,7 @@
 #include "viewer/graphics_viewer.h"
 #include "viewer/toolpath.h"
 #include "viewer/viewer_settings.h"
+#include "viewer/viewer_setup_dialog.h"
 
 class QAction;
 class QLabel;
@@ -17,7 +18,6 @@ class QLabel;
 namespace qv {
 
 class ToolPathView;
-class ViewerSetupDialog;
 
 class ToolPathWindow : public QWidget {
   Q_OBJECT

@@ -2,6 +2,7 @@
 // direction, modes, units, planes and everything the reader must read past.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 #include <numbers>
 
@@ -304,6 +305,30 @@ TEST(ToolPath, ReadingInChunksGivesTheSameResult) {
     ASSERT_EQ(a.moves[i].motion, b.moves[i].motion) << i;
   }
   EXPECT_EQ(a.issueCount, b.issueCount);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolPath, SampleMillingProgram) {
+  QFile f(QStringLiteral(QUENVAR_TEST_FIXTURES_DIR) + "/viewer/sample_mill.nc");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const ToolPath p = ParseToolPath(f.readAll());
+  EXPECT_EQ(p.issueCount, 0) << (p.issues.empty() ? "" : p.issues[0].text.toStdString());
+  EXPECT_EQ(p.lineCount, 55);
+  EXPECT_TRUE(near(p.extents.min, {-10, -5, -12}));
+  EXPECT_TRUE(near(p.extents.max, {150, 100, 25}));
+  // Four pocket corners by I/J, three contour corners by R, the helix and
+  // the full circle.
+  EXPECT_EQ(p.arcs.size(), 4u + 3 + 2);
+  // The four holes of the drilling cycle, each fed to Z-12 from R2.
+  int holes = 0;
+  for (const Move& m : p.moves) holes += m.motion == Motion::Linear && m.end.z == -12 && m.start.z == 2;
+  EXPECT_EQ(holes, 4);
+  // The block-skip park move is drawn, G28 is not: the last move goes from
+  // the park position to X0 Y100.
+  EXPECT_TRUE(near(p.moves.back().end, {0, 100, 25}));
 }
 
 }  // namespace
