@@ -18,7 +18,10 @@
 #include "app/vb_error.h"
 #include "coloring/frm_setup.h"
 #include "coloring/scheme_record.h"
+#include "editor/caret_display.h"
+#include "editor/editing_commands.h"
 #include "editor/printing.h"
+#include "editor/saving.h"
 #include "editor/viewer_link.h"
 #include "info/about_box.h"
 #include "platform/dialogs.h"
@@ -41,58 +44,12 @@ void enableToolButton(const char* key, bool on) {
 
 }  // namespace
 
-QCursor marginCursor() {
-  // A 32 x 32 arrow mirrored to point up and to the right; its tip, the hot
-  // spot, at column 12 of row 0.
-  QPixmap pm(32, 32);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  const QPolygon arrow({QPoint(12, 0), QPoint(12, 16), QPoint(9, 13), QPoint(6, 19), QPoint(4, 18), QPoint(7, 12),
-                        QPoint(0, 12)});
-  p.setPen(QPen(Qt::white, 1));
-  p.setBrush(Qt::black);
-  p.drawPolygon(arrow);
-  p.end();
-  return QCursor(pm, 12, 0);
-}
-
 void frmEditor::applySchemeBackground() {
   const QColor back = schemeColorToQColor(app().SchemeBuffer.BackColor);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, back);
   setPalette(pal);
   rtfTextBox->setBackColor(back);
-}
-
-QString ProperCase(const QString& text) {
-  QString out = text;
-  bool wordStart = true;
-  for (qsizetype i = 0; i < out.size(); ++i) {
-    const QChar c = out.at(i);
-    const ushort u = c.unicode();
-    if (u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0) {
-      wordStart = true;
-      continue;
-    }
-    out[i] = wordStart ? c.toUpper() : c.toLower();
-    wordStart = false;
-  }
-  return out;
-}
-
-SelectionHistory& selectionHistory() {
-  static SelectionHistory history;
-  return history;
-}
-
-void frmEditor::recordSelection(int start, int length) {
-  SelectionHistory& h = selectionHistory();
-  for (int i = 3; i > 0; --i) {
-    h.SelHistStart[i] = h.SelHistStart[i - 1];
-    h.SelHistLength[i] = h.SelHistLength[i - 1];
-  }
-  h.SelHistStart[0] = start;
-  h.SelHistLength[0] = length;
 }
 
 QList<frmEditor*> editorWindows() {
@@ -310,192 +267,45 @@ void frmEditor::ShowLineNum() {
   steps.step([&] {
     if (viewerLink) viewerLink->caretMoved();
   });
-  steps.step([&] {
-    MDIForm1* main = MDIForm1::instance();
-    if (!main) return;
-    const int line = rtfTextBox->GetLineFromChar(rtfTextBox->SelStart());
-    if (StatusPanel* p = main->SBar->panel(QStringLiteral("Range")))
-      p->setText(QStringLiteral("Line ") + QString::number(line + 1) + QStringLiteral(" of ") +
-                 QString::number(LineCount()) + QLatin1Char(' '));
-  });
+  steps.step([&] { qv::ShowLineNum(*this); });
 }
 
-void frmEditor::rtfTextBox_Change() {
-  App& a = app();
-  StepRunner steps;
-  steps.step([&] {
-    const int n = slot();
-    if (n > 0) a.DocSlots.at(size_t(n)).Modified = true;
-  });
-  steps.step([&] { setFileUndoable(false); });
-  steps.step([&] { enableToolButton("Undo", true); });
-  // A loaded or saved document shows its name as given; proper case tells
-  // that the text has changed since.
-  steps.step([&] { setCaption(ProperCase(Caption())); });
-  steps.step([&] { mnuUndo->setEnabled(true); });
-}
-
-void frmEditor::rtfTextBox_SelChange() {
-  const bool sel = TrueSelLength(*rtfTextBox) > 0;
-  if (sel && !m_SelRestore) recordSelection(rtfTextBox->SelStart(), TrueSelLength(*rtfTextBox));
-  for (QAction* a : {mnuLcase, mnuUcase, mnuTitlecase, mnuCut, mnuCopy, mnuAppend}) a->setEnabled(sel);
-  enableToolButton("Cut", sel);
-  enableToolButton("Copy", sel);
-}
-
-void frmEditor::rtfTextBox_KeyDown(int* keyCode, int shift) {
-  if (!keyCode || shift != AltMask) return;
-  const int key = *keyCode;
-  if (key == 38 || key == 40) {
-    // Alt+Up and Alt+Down scroll every document by one line together. The
-    // control would scroll its own view once more, so the key ends here.
-    for (frmEditor* w : editorWindows()) w->rtfTextBox->LineScroll(key == 38 ? -1 : 1);
-    *keyCode = 0;
-  } else if (key == 33 || key == 34) {
-    // Alt+Page Up/Down lines every document up with this one's first line.
-    *keyCode = 0;
-    const int first = rtfTextBox->GetFirstVisibleLine();
-    for (frmEditor* w : editorWindows()) w->rtfTextBox->LineScroll(first - w->rtfTextBox->GetFirstVisibleLine());
-  }
-}
-
+// Typing, caret moves, keys and the mouse: editor/caret_display.cpp.
+void frmEditor::rtfTextBox_Change() { TextChanged(*this); }
+void frmEditor::rtfTextBox_SelChange() { SelectionChanged(*this); }
+void frmEditor::rtfTextBox_KeyDown(int* keyCode, int shift) { AltKeyScroll(*this, keyCode, shift); }
 void frmEditor::rtfTextBox_KeyUp(int*, int) { ShowLineNum(); }
-
-void frmEditor::rtfTextBox_MouseDown(int button, int shift, int, int) {
-  if (button != RightButton) return;
-  QMenu* menu = (shift & CtrlMask) ? mnuSend : mnuEdit;
-  if (!menu) return;
-  // Centred on the mouse position.
-  const QSize hint = menu->sizeHint();
-  menu->popup(QCursor::pos() - QPoint(hint.width() / 2, hint.height() / 2));
-}
-
-void frmEditor::rtfTextBox_MouseMove(int, int, int x, int) {
-  // Over the left margin of the scheme (its indent in 200-twip steps) the
-  // pointer turns into an arrow pointing into the text.
-  const int limit = indentSteps(app().SchemeBuffer) * 200 + 1;
-  if (x < limit) {
-    static const QCursor margin = marginCursor();
-    rtfTextBox->setMouseIcon(margin);
-    rtfTextBox->setMousePointer(99);
-  } else {
-    rtfTextBox->setMousePointer(0);
-  }
-}
-
+void frmEditor::rtfTextBox_MouseDown(int button, int shift, int x, int y) { ShowPopupMenu(*this, button, shift, x, y); }
+void frmEditor::rtfTextBox_MouseMove(int, int, int x, int) { UpdateMarginPointer(*this, x); }
 void frmEditor::rtfTextBox_MouseUp(int, int, int, int) { ShowLineNum(); }
 
-// ---- Editing commands that go to the control -------------------------------------------
+// ---- Editing commands and saving: editor/editing_commands.cpp, editor/saving.cpp ----
 
-void frmEditor::Cut() { rtfTextBox->Cut(); }
-void frmEditor::Copy() { rtfTextBox->Copy(); }
-void frmEditor::Paste() { rtfTextBox->Paste(); }
-
-void frmEditor::Undo() {
-  App& a = app();
-  MDIForm1* main = MDIForm1::instance();
-  frmEditor* active = main && main->ActiveEditor() ? main->ActiveEditor() : this;
-  if (!active->FileUndoable()) {
-    rtfTextBox->Undo();  // an edit of the user's: the control's own history
-    return;
-  }
-  // A whole-document change: the snapshot taken before it comes back. Putting
-  // it back is not an edit, so the modified flag stays as it was.
-  StepRunner steps;
-  const int n = active->slot();
-  bool modified = false;
-  steps.step([&] { modified = a.DocSlots.at(size_t(n)).Modified; });
-  steps.step([&] { ReloadDocument(*active->rtfTextBox, a.UndoFile, 0); });
-  steps.step([&] { a.DocSlots.at(size_t(n)).Modified = modified; });
-  enableToolButton("Undo", false);
-  active->mnuUndo->setEnabled(false);
-}
+void frmEditor::Cut() { CutCommand(*this); }
+void frmEditor::Copy() { CopyCommand(*this); }
+void frmEditor::Paste() { PasteCommand(*this); }
+void frmEditor::Undo() { UndoCommand(*this); }
 
 void frmEditor::mnuUndo_Click() { Undo(); }
 void frmEditor::mnuCut_Click() { Cut(); }
 void frmEditor::mnuCopy_Click() { Copy(); }
 void frmEditor::mnuPaste_Click() { Paste(); }
-void frmEditor::mnuSelectAll_Click() {
-  rtfTextBox->setSelStart(0);
-  rtfTextBox->setSelLength(int(rtfTextBox->Text().size()));
-}
+void frmEditor::mnuSelectAll_Click() { SelectAll(*this); }
+void frmEditor::mnuCutLine_Click() { CutLine(*this); }
+void frmEditor::mnuCutToEnd_Click() { CutToEnd(*this); }
+void frmEditor::mnuPasteLine_Click() { PasteLine(*this); }
+void frmEditor::mnuAppend_Click() { AppendClipboard(*this); }
+void frmEditor::mnuCleaeClip_Click() { EmptyClipboard(); }
+void frmEditor::mnuGetLast_Click() { GetLastSelection(*this); }
+void frmEditor::mnuUcase_Click() { UpperCaseSelection(*this); }
+void frmEditor::mnuLcase_Click() { LowerCaseSelection(*this); }
+void frmEditor::mnuTitlecase_Click() { TitleCaseSelection(*this); }
 
-// ---- Saving --------------------------------------------------------------------------------
-
-void frmEditor::Save() {
-  if (filename().contains(QStringLiteral("Untitled"))) mnuSaveAsTXT_Click();
-  else SaveDocument(this, filename());
-}
-
+void frmEditor::Save() { SaveCommand(*this); }
 void frmEditor::mnuSave_Click() { Save(); }
-
-namespace {
-
-// The save-as dialog of either flavour; "" when the user cancels.
-QString askSaveAs(const QString& proposed, const QString& title, const QString& filter) {
-  FileDialogState& dlg = app().CMDialog1;
-  dlg.flags = FileFlags::OverwritePrompt | FileFlags::HideReadOnly | FileFlags::CreatePrompt;
-  dlg.filter = filter;
-  dlg.filterIndex = 1;
-  dlg.title = title;
-  dlg.fileName = FileTitle(proposed);
-  dlg.initDir = FolderOf(proposed);
-  const auto chosen = dialogs().saveFile(dlg);
-  return chosen ? *chosen : QString();
-}
-
-void saveAsReport(const VbError& e) {
-  dialogs().messageBox(QStringLiteral("Save Error ") + QString::number(e.number) + QStringLiteral("; ") + e.description,
-                       MsgButtons::OK, MsgIcon::None, app().AppTitle);
-}
-
-}  // namespace
-
-void frmEditor::mnuSaveAsTXT_Click() {
-  try {
-    const QString path = askSaveAs(filename(), QStringLiteral("Save As Plain Text File"),
-                                   QStringLiteral("Text (*.*)|*.*|Text (*.TXT)|*.TXT"));
-    if (path.isEmpty()) return;
-    SaveDocument(this, path);
-  } catch (const VbError& e) {
-    saveAsReport(e);
-  }
-}
-
-void frmEditor::mnuSaveRTF_Click() {
-  try {
-    QString proposed = filename();
-    ChangeExtension(proposed, QStringLiteral("RTF"));
-    const QString path =
-        askSaveAs(proposed, QStringLiteral("Save As Rich Text File"), QStringLiteral("Rich Text (*.RTF)|*.RTF"));
-    if (path.isEmpty()) return;
-    SaveDocument(this, path);
-  } catch (const VbError& e) {
-    saveAsReport(e);
-  }
-}
-
-bool frmEditor::QuerySave() {
-  App& a = app();
-  const int n = slot();
-  if (n <= 0 || !a.DocSlots.at(size_t(n)).Modified) return false;
-  const MDIForm1* main = MDIForm1::instance();
-  const QString text = QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\n") +
-                       QStringLiteral("Do you want to save the changes?");
-  const MsgResult r = dialogs().messageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation,
-                                           main ? main->windowTitle() : a.AppTitle);
-  if (r == MsgResult::Cancel) return true;
-  if (r == MsgResult::Yes) {
-    const QString name = Caption().left(8) != QLatin1String("Untitled") ? filename()
-                                                                         : AskSaveName(QStringLiteral("untitled.txt"));
-    if (!name.isEmpty()) {
-      // A save that fails keeps the window open: closing would lose the text.
-      if (!SaveDocument(this, name)) return true;
-      a.DocSlots.at(size_t(n)).Modified = false;
-    }
-  }
-  return false;
-}
+void frmEditor::mnuSaveAsTXT_Click() { SaveAsPlainText(*this); }
+void frmEditor::mnuSaveRTF_Click() { SaveAsRichText(*this); }
+bool frmEditor::QuerySave() { return qv::QuerySave(*this); }
 
 // ---- Handlers whose commands live elsewhere ------------------------------------------------
 // Each of these reaches a command of its own part of the program; until that
@@ -516,18 +326,9 @@ void frmEditor::mnuPrintPlain_Click() { PrintPlain(); }
 void frmEditor::mnuPrintAsRtf_Click() { PrintFile(); }
 void frmEditor::mnuShell_Click(int index) { (void)index; }  // send to a program of the Send-To list
 
-void frmEditor::mnuCutLine_Click() {}    // Cut Line
-void frmEditor::mnuCutToEnd_Click() {}   // Cut To End
-void frmEditor::mnuPasteLine_Click() {}  // Paste Line
-void frmEditor::mnuAppend_Click() {}     // Append Clipboard
-void frmEditor::mnuCleaeClip_Click() {}  // Empty Clipboard
-void frmEditor::mnuGetLast_Click() {}    // Get Last Selection
 void frmEditor::mnuFind_Click() { FindCommand(this); }
 void frmEditor::mnuReplace_Click() { ReplaceCommand(this); }
 void frmEditor::mnuSetReplace_Click() { SetReplaceCommand(this); }
-void frmEditor::mnuUcase_Click() {}      // Upper Case
-void frmEditor::mnuLcase_Click() {}      // Lower Case
-void frmEditor::mnuTitlecase_Click() {}  // Title Case
 
 void frmEditor::mnuModal_Click(int index) { (void)index; }  // View Modes, View Codes, Reload
 void frmEditor::mnuGraphicsSetup_Click() {

@@ -20,6 +20,8 @@
 #include <memory>
 
 #include "app/main_window/menu_array.h"
+#include "editor/caret_display.h"
+#include "editor/editing_commands.h"
 #include "platform/rich_text_box.h"
 
 class QMdiSubWindow;
@@ -257,8 +259,6 @@ class frmEditor : public QWidget {
                 const QKeySequence& shortcut = QKeySequence());
   QMenu* topMenu(const char* name, const QString& caption);
 
-  void recordSelection(int start, int length);
-
   QList<QMenu*> menus_;
   QList<QAction*> windowList_;
   QAction* windowListSeparator_ = nullptr;
@@ -267,20 +267,5 @@ class frmEditor : public QWidget {
 
 // The open editor windows (slots that are not free), in slot order.
 QList<frmEditor*> editorWindows();
-
-// The recent selections of all editor windows, entry 0 the newest; Get Last
-// Selection walks through them.
-struct SelectionHistory {
-  int SelHistStart[4] = {0, 0, 0, 0};
-  int SelHistLength[4] = {0, 0, 0, 0};
-};
-SelectionHistory& selectionHistory();
-
-// The pointer over the left margin: an arrow pointing up and to the right.
-QCursor marginCursor();
-
-// Proper case: each word's first letter upper case, the rest lower case; a
-// word starts the text and follows a space, tab, line end, VT, FF or NUL.
-QString ProperCase(const QString& text);
 
 }  // namespace qv

@@ -135,12 +135,13 @@ TEST(EditorWindow, SavePromptOnClose) {
   EXPECT_EQ(p.icon, MsgIcon::Exclamation);
   EXPECT_EQ(p.title, m->windowTitle());
 
-  // Yes on a new document asks for a name; cancelling that closes unsaved.
+  // Yes on a new document asks for a name; cancelling that keeps the window
+  // and its text rather than dropping what the user asked to keep.
   w.world.dialogs().answerMessage(MsgResult::Yes);
   w.world.dialogs().answerFile(std::nullopt);
   e->mnuClose_Click();
   w.settle();
-  EXPECT_TRUE(w.subWindows().isEmpty());
+  EXPECT_EQ(w.subWindows().size(), 1);
   EXPECT_EQ(w.world.dialogs().last().file.fileName, QStringLiteral("untitled.txt"));
 }
 
