@@ -9,7 +9,10 @@
 #include "app/vb_error.h"
 #include "editor/viewer_link.h"
 #include "platform/rich_text_box.h"
+#include "tests/main_window/main_window_world.h"
 #include "tests/support/test_world.h"
+#include "viewer/toolpath_view.h"
+#include "viewer/toolpath_viewer.h"
 
 using namespace qv;
 
@@ -220,6 +223,34 @@ TEST(ViewerLink, WithoutAViewerTheDataFileIsWrittenAndTheErrorShown) {
   EXPECT_EQ(world.dialogs().prompts().size(), 2u);
   link.cView_CurrentLine(1);  // nothing to fail: the line is selected all the same
   EXPECT_EQ(box->SelText(), "G0 X1");
+}
+
+// The whole road in a running program: F11 in an editor window shows our
+// viewer with the document's path, a click on a move selects its line, and
+// the caret's line is highlighted in the plot.
+TEST(ViewerLinkWindow, ShowPickAndCaretInTheRunningProgram) {
+  test::MainWindowWorld w;
+  w.start();
+  frmEditor* e = NewDocument();
+  w.settle();
+  ASSERT_NE(e->viewerLink, nullptr);
+  auto* viewer = dynamic_cast<ToolPathViewer*>(e->viewerLink->cView());
+  ASSERT_NE(viewer, nullptr) << "the program's own viewer by default";
+  e->rtfTextBox->setText("G0 X0 Y0 Z5\r\nG1 Z-1 F100\r\nX50\r\nY30\r\nG0 Z5");
+  e->mnuShow->trigger();
+  w.settle();
+  ASSERT_TRUE(viewer->window()->isVisible());
+  ASSERT_NE(viewer->path(), nullptr);
+  EXPECT_EQ(viewer->path()->moves.size(), 5u);
+  EXPECT_EQ(viewer->title(), e->windowTitle());
+
+  ToolPathView* view = viewer->window()->view();
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->transform().toScreen({50, 15, -1}).toPoint());
+  EXPECT_EQ(e->rtfTextBox->SelText(), "Y30");
+
+  e->rtfTextBox->setSelStart(e->rtfTextBox->LineIndex(2) + 1);
+  e->ShowLineNum();
+  EXPECT_EQ(view->highlightLine(), 2);
 }
 
 }  // namespace
