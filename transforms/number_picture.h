@@ -42,6 +42,10 @@ class NumberPicture {
   void format(double value, std::string& out) const;
 
  private:
+  // The rounded digits straight from the binary value where that is safe;
+  // false sends the value the exact road.
+  bool quickDigits(double value, char* all, size_t& intEnd) const;
+
   bool general_ = false;     // empty picture
   std::string intPart_;      // the picture before the first "."
   std::string fracPart_;     // the picture after it
@@ -50,6 +54,8 @@ class NumberPicture {
   int minIntDigits_ = 0;     // places from the leftmost "0" to the point
   int decimals_ = 0;         // "0" and "#" after the point
   int minDecimals_ = 0;      // places up to the last "0" after the point
+  bool intPlain_ = false;    // only places before the point
+  bool fracPlain_ = false;   // only places after it
 };
 
 // Throws VbError 6 (Overflow) for an infinite or undefined value.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace qv {
 
@@ -19,15 +20,34 @@ double LeadingNumberValue(std::string_view run) {
   bool negative = false;
   if (i < run.size() && (run[i] == '+' || run[i] == '-')) negative = run[i++] == '-';
   const size_t numberStart = i;
-  while (i < run.size() && isDigit(run[i])) ++i;
+  // The digits as a whole number m and the count of decimals k as they go.
+  uint64_t m = 0;
+  int digits = 0;
+  int decimals = 0;
+  while (i < run.size() && isDigit(run[i])) {
+    m = m * 10 + uint64_t(run[i++] - '0');
+    ++digits;
+  }
   bool anyDigit = i > numberStart;
   if (i < run.size() && run[i] == '.') {
     ++i;
     const size_t fracStart = i;
-    while (i < run.size() && isDigit(run[i])) ++i;
+    while (i < run.size() && isDigit(run[i])) {
+      m = m * 10 + uint64_t(run[i++] - '0');
+      ++digits;
+      ++decimals;
+    }
     anyDigit = anyDigit || i > fracStart;
   }
   if (!anyDigit) return 0;
+  // Up to 15 digits m is exact, and so is 10^k up to 22: the one division
+  // rounds correctly, as the general reader below does.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digits <= 15) {
+    const double v = double(m) / kPowers[decimals];
+    return negative ? -v : v;
+  }
   double v = 0;
   const auto r = std::from_chars(run.data() + numberStart, run.data() + i, v, std::chars_format::fixed);
   if (r.ec == std::errc::result_out_of_range) {
@@ -138,7 +158,7 @@ PassOutcome OperateFile(const QString& in, const QString& out, const OperateRequ
       if (lineNumber >= request.firstLine && lineNumber <= request.lastLine)
         result.count += OperateLine(line, request.addresses, request.spec, request.excludeComments,
                                     pieces.comments, hits, result.error);
-      writeMarkedLine(output, lineNumber == 1, line, hits, pieces, scratch);
+      writeMarkedLine(output, lineNumber == 1, line, hits, pieces, scratch, false);
       if (bar.stopRequested()) {
         output.close();
         result.status = PassOutcome::Cancelled;

@@ -72,19 +72,28 @@ RtfPassPieces rtfPassPieces(const SchemeRecord& scheme) {
 }
 
 void writeMarkedLine(PassOutput& out, bool firstLine, std::string_view text, const std::vector<HitSpan>& hits,
-                     const RtfPassPieces& pieces, std::string& scratch) {
-  scratch.clear();
-  scratch += firstLine ? pieces.firstPrefix : pieces.laterPrefix;
+                     const RtfPassPieces& pieces, std::string& scratch, bool escapeHits) {
+  // The format codes go straight to the output; only program text passes
+  // through the escaping.
+  const auto escaped = [&](std::string_view part) {
+    if (part.empty()) return;
+    scratch.clear();
+    appendEscapedRtf(scratch, part);
+    out.write(scratch);
+  };
+  out.write(firstLine ? pieces.firstPrefix : pieces.laterPrefix);
   size_t at = 0;
   for (const HitSpan& h : hits) {
-    appendEscapedRtf(scratch, text.substr(at, size_t(h.start) - at));
-    scratch += pieces.highlight;
-    appendEscapedRtf(scratch, text.substr(size_t(h.start), size_t(h.end - h.start)));
-    scratch += pieces.normal;
+    escaped(text.substr(at, size_t(h.start) - at));
+    out.write(pieces.highlight);
+    const std::string_view hit = text.substr(size_t(h.start), size_t(h.end - h.start));
+    if (escapeHits) escaped(hit);
+    else out.write(hit);
+    out.write(pieces.normal);
     at = size_t(h.end);
   }
-  appendEscapedRtf(scratch, text.substr(at));
-  out.writeLine(scratch);
+  escaped(text.substr(at));
+  out.write(std::string_view("\r\n", 2));
 }
 
 int firstPosition(std::string_view line, char c) {

@@ -104,9 +104,10 @@ class LineProgress {
 
 // Writes one document line: its paragraph prefix, the text escaped with the
 // highlight and normal codes around each hit (hits sorted, not overlapping),
-// and CR LF.
+// and CR LF. escapeHits false: the hits' text is known to need no escape (an
+// address letter with its number).
 void writeMarkedLine(PassOutput& out, bool firstLine, std::string_view text, const std::vector<HitSpan>& hits,
-                     const RtfPassPieces& pieces, std::string& scratch);
+                     const RtfPassPieces& pieces, std::string& scratch, bool escapeHits = true);
 
 // Index (from 1) of the first occurrence of c in the line, 0 when absent or
 // when c is 0.

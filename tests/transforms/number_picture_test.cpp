@@ -3,7 +3,10 @@
 #include "app/vb_error.h"
 #include "transforms/number_picture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace qv {
 namespace {
@@ -66,6 +69,59 @@ TEST(NumberPicture, WritesByThePicture) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNumberPicture(c.value, QString::fromLatin1(c.picture)), QString::fromLatin1(c.expected))
         << c.value << " with \"" << c.picture << "\"";
+  }
+}
+
+// The rounding taken straight from the binary value must agree with rounding
+// the value's 15-digit decimal, halves and near-halves included.
+std::string roundedByDecimalText(double v, int decimals) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+  const int e = std::atoi(buf + 17);
+  // Fixed digits with the point after position point.
+  int point = e + 1;
+  if (point <= 0) {
+    digits.insert(0, size_t(1 - point), '0');
+    point = 1;
+  }
+  while (int(digits.size()) < point + decimals + 1) digits += '0';
+  std::string kept = digits.substr(0, size_t(point + decimals));
+  if (digits[size_t(point + decimals)] >= '5') {
+    int i = int(kept.size()) - 1;
+    while (i >= 0 && kept[size_t(i)] == '9') kept[size_t(i--)] = '0';
+    if (i < 0) {
+      kept.insert(0, "1");
+      ++point;
+    } else {
+      ++kept[size_t(i)];
+    }
+  }
+  std::string whole = kept.substr(0, size_t(point));
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  const std::string frac = kept.substr(size_t(point));
+  const bool zero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
+  return (v < 0 && !zero ? "-" : "") + whole + (decimals ? "." + frac : "");
+}
+
+TEST(NumberPicture, RoundsAsTheDecimalTextDoes) {
+  const NumberPicture pictures[] = {NumberPicture("0"), NumberPicture("0.00"), NumberPicture("0.0000"),
+                                    NumberPicture("0.000000")};
+  const int decimals[] = {0, 2, 4, 6};
+  int misses = 0;
+  for (int i = -12000; i <= 12000; ++i) {
+    // Exact halves (i / 8), three-decimal coordinates and their products.
+    for (const double v : {i / 8.0, i * 0.001, i * 0.001 * 2, i * 0.001 * 1.1, i * 0.0005 + 0.005}) {
+      for (size_t p = 0; p < 4; ++p) {
+        std::string out;
+        pictures[p].format(v, out);
+        const std::string expected = roundedByDecimalText(v, decimals[p]);
+        if (out != expected) {
+          ADD_FAILURE() << v << " at " << decimals[p] << " decimals: " << out << " instead of " << expected;
+          if (++misses > 10) return;
+        }
+      }
+    }
   }
 }
 
