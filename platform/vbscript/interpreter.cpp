@@ -246,14 +246,9 @@ ErrorInfo Interpreter::compileErrorInfo(const CompileError& ce, const QString& s
   info.description = errorText(ce.number);
   info.line = ce.line;
   info.column = ce.column;
-  // The line text comes from a fresh line table of the source.
-  Lexer lexer(source);
-  std::vector<Token> tokens;
-  LexError le;
-  lexer.run(tokens, le);
-  std::vector<int> starts = lexer.lineStarts();
-  // A lexer that stopped early knows fewer lines: extend the table.
-  for (int i = starts.back(); i < source.size(); ++i) {
+  // The line text: find where each line starts (CR LF, CR or LF).
+  std::vector<int> starts{0};
+  for (int i = 0; i < source.size(); ++i) {
     if (source[i] == QLatin1Char('\r')) {
       if (i + 1 < source.size() && source[i + 1] == QLatin1Char('\n')) ++i;
       starts.push_back(i + 1);
@@ -323,8 +318,8 @@ bool Interpreter::guardedEntry(F&& body, ErrorInfo& error) {
 }
 
 void Interpreter::install(const std::shared_ptr<Unit>& unit, bool withVariables) {
-  bool keep = withVariables || !unit->procs.empty() || !unit->classes.empty();
-  if (keep) units_.push_back(unit);
+  // Only procedures and classes outlive the run of their text.
+  if (!unit->procs.empty() || !unit->classes.empty()) units_.push_back(unit);
   auto entryFor = [&](const QString& upper) -> GlobalEntry* {
     GlobalEntry* g = globals_.value(upper);
     if (!g) {
@@ -341,6 +336,8 @@ void Interpreter::install(const std::shared_ptr<Unit>& unit, bool withVariables)
         if (d.isArray && !existing->value.isArray()) existing->value = arrayForDecl(d);
         continue;
       }
+      // A Dim never hides the host's named objects.
+      if (existing && existing->kind == GlobalEntry::NamedObject) continue;
       GlobalEntry* g = entryFor(d.upper);
       g->kind = GlobalEntry::Variable;
       g->name = d.name;

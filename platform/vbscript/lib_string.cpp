@@ -91,6 +91,14 @@ Variant fnReplace(Interpreter& in, Frame&, Args a) {
   QString find = argString(a, 1);
   QString with = argString(a, 2);
   if (find.isEmpty() || count == 0) return Variant::string(s);
+  if (!text && count == -1) {
+    // The common case: measure first, so that a result past the budget is
+    // refused before it is built.
+    qsizetype hits = s.count(find);
+    checkStringLength(s.size() + hits * (with.size() - find.size()));
+    in.tick();
+    return Variant::string(s.replace(find, with));
+  }
   QString out;
   qsizetype pos = 0;
   int32_t done = 0;

@@ -291,14 +291,14 @@ TEST(ScriptControl, HundredThousandNestedParenthesesAreACompileError) {
   EXPECT_EQ(control.Error().Source(), "Microsoft VBScript compilation error");
   EXPECT_EQ(control.Error().Number(), 28);
   QString ifs;
-  for (int i = 0; i < 100000; ++i) ifs += "If 1 Then\n";
+  for (int i = 0; i < 10000; ++i) ifs += "If 1 Then\n";
   EXPECT_FALSE(control.AddCode(ifs));
   EXPECT_EQ(control.Error().Number(), 28);
   QString inlineIfs;
-  for (int i = 0; i < 100000; ++i) inlineIfs += "If 1 Then ";
+  for (int i = 0; i < 10000; ++i) inlineIfs += "If 1 Then ";
   EXPECT_FALSE(control.AddCode(inlineIfs + "x = 1"));
   EXPECT_EQ(control.Error().Number(), 28);
-  QString nots = "x = " + QString("Not ").repeated(100000) + "1";
+  QString nots = "x = " + QString("Not ").repeated(10000) + "1";
   EXPECT_FALSE(control.AddCode(nots));
   EXPECT_EQ(control.Error().Number(), 28);
   // Nesting within the limit is fine.

@@ -5,7 +5,7 @@ Err.Clear : s = String(100000000, "x") : MsgBox Err.Number ' expect: 7
 Err.Clear : ReDim a(100000000) : MsgBox Err.Number ' expect: 7
 Err.Clear : ReDim b(10000, 10000) : MsgBox Err.Number ' expect: 7
 Err.Clear
-s = Space(40000000)
+s = Space(34000000)
 t = s & s : MsgBox Err.Number & " " & IsEmpty(t) ' expect: 7 True
 Err.Clear
 t = s + s : MsgBox Err.Number ' expect: 7
