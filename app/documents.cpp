@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <cerrno>
 #include <fcntl.h>
@@ -124,6 +125,17 @@ void discardWindow(frmEditor* w, int16_t n) {
 }
 
 QAction* recentItem(MenuArray* array, int index) { return array ? array->item(index) : nullptr; }
+
+// True when the file that a save writes (a link's target) lies in the
+// program's folder or below it: a data file of the program's own.
+bool inProgramFolder(const QString& fileName) {
+  const QString folder = QFileInfo(app().AppPath).canonicalFilePath();
+  if (folder.isEmpty()) return false;
+  const QFileInfo fi(fileName);
+  QString target = fi.canonicalFilePath();
+  if (target.isEmpty()) target = QFileInfo(fi.absolutePath()).canonicalFilePath() + QLatin1Char('/') + fi.fileName();
+  return target.startsWith(folder + QLatin1Char('/'));
+}
 
 }  // namespace
 
@@ -265,7 +277,9 @@ bool SaveDocument(frmEditor* window, const QString& fileName) {
     const QByteArray bytes =
         endsInRtf(fileName) ? window->rtfTextBox->TextRTF() : window->rtfTextBox->Text().toLatin1();
     SafeWriteOptions options;
-    options.allowDirectWriteFallback = true;  // a document in a folder we may not add files to
+    // A document in a folder we may not add files to is overwritten in place;
+    // the program's own files are only ever replaced whole.
+    options.allowDirectWriteFallback = !inProgramFolder(fileName);
     safeWriteFile(fileName, bytes, options);
   });
   QApplication::restoreOverrideCursor();
