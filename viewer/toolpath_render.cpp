@@ -506,10 +506,10 @@ void RenderToolPath(QImage& image, const ToolPath& path, const ViewTransform& vi
 
   uint32_t* bits = reinterpret_cast<uint32_t*>(image.bits());
   const int stride = int(image.bytesPerLine() / 4);
-  // Bands of whole block rows, a few per thread so that dense and sparse
-  // parts of the picture even out.
+  // Bands of whole block rows, one per thread: every band sets up each line
+  // that crosses it, so more bands cost more than they balance.
   const int blockRows = (image.height() + 31) / 32;
-  const int bandCount = n == 1 ? 1 : std::min(blockRows, n * 3);
+  const int bandCount = n == 1 ? 1 : std::min(blockRows, n);
   const int rowsPerBand = (blockRows + bandCount - 1) / bandCount * 32;
   parallelFor(n, bandCount, [&](int i) {
     Band b;
