@@ -17,6 +17,7 @@
 #include "app/reload_document.h"
 #include "app/vb_error.h"
 #include "coloring/frm_setup.h"
+#include "coloring/scheme_selection.h"
 #include "coloring/scheme_record.h"
 #include "editor/caret_display.h"
 #include "editor/editing_commands.h"
@@ -314,10 +315,11 @@ bool frmEditor::QuerySave() { return qv::QuerySave(*this); }
 // AddSpaces, RemoveSpaces, JunkFilter and ReNumber: frm_editor_passes.cpp.
 void frmEditor::PrintFile() { qv::PrintFile({rtfTextBox, RTFTemp, filename()}); }
 void frmEditor::PrintPlain() { qv::PrintPlain({rtfTextBox, RTFTemp, filename()}); }
-void frmEditor::Colorize(int16_t mode) { (void)mode; }  // view by modes, by codes, reload
-void frmEditor::SetDefaultColor() {}                     // apply the current scheme, shown plain
-QString frmEditor::Scheme() const { return QString(); }  // caption of the current scheme item
-void frmEditor::setScheme(const QString& name) { (void)name; }
+// Views and schemes: coloring/scheme_selection.cpp.
+void frmEditor::Colorize(int16_t mode) { qv::Colorize(*this, mode); }
+void frmEditor::SetDefaultColor() { qv::SetDefaultColor(*this); }
+QString frmEditor::Scheme() const { return qv::Scheme(*this); }
+void frmEditor::setScheme(const QString& name) { qv::setScheme(*this, name); }
 void frmEditor::cView_CurrentLine(int line) {
   if (viewerLink) viewerLink->cView_CurrentLine(line);
 }
@@ -330,14 +332,14 @@ void frmEditor::mnuFind_Click() { FindCommand(this); }
 void frmEditor::mnuReplace_Click() { ReplaceCommand(this); }
 void frmEditor::mnuSetReplace_Click() { SetReplaceCommand(this); }
 
-void frmEditor::mnuModal_Click(int index) { (void)index; }  // View Modes, View Codes, Reload
+void frmEditor::mnuModal_Click(int index) { qv::mnuModal_Click(*this, index); }
 void frmEditor::mnuGraphicsSetup_Click() {
   if (viewerLink) viewerLink->mnuGraphicsSetup_Click();
 }
 void frmEditor::mnuShow_Click() {
   if (viewerLink) viewerLink->mnuShow_Click();
 }
-void frmEditor::mnuScheme_Click(int index) { (void)index; } // pick a scheme
+void frmEditor::mnuScheme_Click(int index) { qv::mnuScheme_Click(*this, index); }
 
 void frmEditor::mnuResequence_Click() { ReNumber(); }
 void frmEditor::mnuAddSpaces_Click() { AddSpaces(); }

@@ -20,6 +20,7 @@
 #include "app/settings_store.h"
 #include "app/vb_error.h"
 #include "coloring/frm_setup.h"
+#include "coloring/scheme_selection.h"
 #include "editor/frm_editor.h"
 #include "info/about_box.h"
 #include "info/program_icon.h"
@@ -459,9 +460,8 @@ void MDIForm1::ToggleToolbar(QWidget* window) {
 }
 
 void MDIForm1::LoadMenuArray(frmEditor* window) {
-  // The Scheme menu of a window is built from the scheme data file together
-  // with the scheme selection commands.
-  (void)window;
+  // Built with the scheme selection commands (coloring/scheme_selection.cpp).
+  if (window) qv::LoadMenuArray(*window);
 }
 
 // ---- Menu handlers ----------------------------------------------------------------------

@@ -47,7 +47,8 @@ TEST(EditorMenus, TreeCaptionsAndShortcuts) {
                          "&Find", "&Replace", "&Set Search/Replace", "&Upper Case", "&Lower Case", "&Title Case"}));
   EXPECT_EQ(captions(e->mnuView), (QStringList{"View &Modes", "View &Codes", "&Reload", "&Graphics"}));
   EXPECT_EQ(captions(e->mnuGraphics), (QStringList{"S&etup", "&Show"}));
-  EXPECT_EQ(captions(e->mnuColorSchemes), QStringList{"Scheme"});
+  // One item per scheme of the data file (the shipped ones here).
+  EXPECT_EQ(captions(e->mnuColorSchemes), (QStringList{"Light", "Dark", "High Contrast", "Print"}));
   EXPECT_EQ(captions(e->mnuOptions), (QStringList{"Re&number", "Add &Spaces", "&Remove Spaces", "&Operate",
                                                   "&Junk Filter", "&Easy-Text"}));
   EXPECT_EQ(captions(e->mnuSettings),
