@@ -131,6 +131,13 @@ class ProcRef : public Object {
   const ProcDecl& proc_;
 };
 
+// The name an error message gives an expression: a variable's own name.
+QString nameOf(const Expr* e) {
+  if (e && e->kind == ExprKind::Ident) return static_cast<const IdentExpr*>(e)->name;
+  if (e && e->kind == ExprKind::Member) return static_cast<const MemberExpr*>(e)->name;
+  return {};
+}
+
 // Pushes a frame for the time it runs.
 struct FrameScope {
   std::vector<Frame*>& frames;
@@ -1036,7 +1043,7 @@ void Interpreter::execAssign(const AssignStmt& s, Frame& f) {
     case ExprKind::Member: {
       const auto& m = static_cast<const MemberExpr&>(*target);
       Variant objv = m.object ? evalExpr(m.object.get(), f) : withObject(f);
-      Object* o = objectOf(objv, m.name);
+      Object* o = objectOf(objv, nameOf(m.object.get()));
       Variant value = evalExpr(s.value.get(), f);
       if (auto* inst = dynamic_cast<ClassInstance*>(o))
         inst->assignMember(m.upper, {}, value, s.isSet, f.me == inst);
@@ -1052,7 +1059,7 @@ void Interpreter::execAssign(const AssignStmt& s, Frame& f) {
       if (callee->kind == ExprKind::Member) {
         const auto& m = static_cast<const MemberExpr&>(*callee);
         Variant objv = m.object ? evalExpr(m.object.get(), f) : withObject(f);
-        Object* o = objectOf(objv, m.name);
+        Object* o = objectOf(objv, nameOf(m.object.get()));
         Variant value = evalExpr(s.value.get(), f);
         if (auto* inst = dynamic_cast<ClassInstance*>(o))
           inst->assignMember(m.upper, al.span(), value, s.isSet, f.me == inst);
@@ -1175,7 +1182,10 @@ void Interpreter::execErase(const EraseStmt& s, Frame& f) {
 // ---------------------------------------------------------------- expressions
 
 Object* Interpreter::objectOf(const Variant& v, const QString& name) {
-  if (!v.isObject()) raise(ErrObjectRequired, name);
+  if (!v.isObject()) {
+    if (name.isEmpty()) raise(ErrObjectRequired);
+    raise(ErrObjectRequired, name);
+  }
   if (!v.asObject()) raise(ErrObjectNotSet);
   return v.asObject();
 }
@@ -1250,7 +1260,7 @@ Variant Interpreter::evalIdent(const IdentExpr& id, Frame& f) {
 
 Variant Interpreter::evalMember(const MemberExpr& m, Frame& f) {
   Variant objv = m.object ? evalExpr(m.object.get(), f) : withObject(f);
-  Object* o = objectOf(objv, m.name);
+  Object* o = objectOf(objv, nameOf(m.object.get()));
   if (auto* inst = dynamic_cast<ClassInstance*>(o)) return inst->invokeMember(m.upper, {}, CallType::Get, f.me == inst);
   return o->invoke(m.name, {}, CallType::Get);
 }
@@ -1315,7 +1325,7 @@ Variant Interpreter::callTarget(const Expr* callee, ArgList& al, Frame& f, CallT
     case ExprKind::Member: {
       const auto& m = static_cast<const MemberExpr&>(*callee);
       Variant objv = m.object ? evalExpr(m.object.get(), f) : withObject(f);
-      Object* o = objectOf(objv, m.name);
+      Object* o = objectOf(objv, nameOf(m.object.get()));
       if (auto* inst = dynamic_cast<ClassInstance*>(o)) return inst->invokeMember(m.upper, args, type, f.me == inst);
       return o->invoke(m.name, args, type);
     }

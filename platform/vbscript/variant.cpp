@@ -16,9 +16,23 @@ void Variant::copyFrom(const Variant& other) {
       u_.obj = other.u_.obj;
       if (u_.obj) u_.obj->addRef();
       break;
-    case VarType::Array:
-      u_.arr = new ArrayData(*other.u_.arr);
+    case VarType::Array: {
+      thread_local int depth = 0;
+      if (depth >= ArrayData::kMaxCopyDepth) {
+        type_ = VarType::Empty;
+        raise(ErrOutOfStack);
+      }
+      ++depth;
+      try {
+        u_.arr = new ArrayData(*other.u_.arr);
+      } catch (...) {
+        --depth;
+        type_ = VarType::Empty;
+        throw;
+      }
+      --depth;
       break;
+    }
     default:
       u_ = other.u_;
   }
@@ -223,12 +237,64 @@ Variant& ArrayData::at(std::span<const int32_t> subscripts) {
 
 // ---------------------------------------------------------------- objects
 
+namespace {
+
+// Objects whose last reference went while another object was being freed.
+// They are finished one after another by the outermost release, so that a
+// chain of a million linked objects does not become a million nested calls.
+thread_local int releaseDepth = 0;
+thread_local std::vector<Object*>* pendingReleases = nullptr;
+thread_local std::vector<ArrayData*>* pendingArrays = nullptr;
+
+}  // namespace
+
 void Object::release() noexcept {
-  if (--refs_ == 0) {
-    // Hold a reference while the object winds down so that a terminate
-    // handler that copies Me cannot free it under our feet.
-    refs_ = 1;
-    lastRelease();
+  if (--refs_ != 0) return;
+  if (releaseDepth > 0) {
+    if (!pendingReleases) pendingReleases = new std::vector<Object*>;
+    pendingReleases->push_back(this);
+    return;
+  }
+  ++releaseDepth;
+  // Hold a reference while the object winds down so that a terminate
+  // handler that copies Me cannot free it under our feet.
+  refs_ = 1;
+  lastRelease();
+  drainReleases();
+  --releaseDepth;
+}
+
+void Object::finishRelease() noexcept {
+  refs_ = 1;
+  lastRelease();
+}
+
+void ArrayData::release() noexcept {
+  if (--refs_ != 0) return;
+  if (releaseDepth > 0) {
+    if (!pendingArrays) pendingArrays = new std::vector<ArrayData*>;
+    pendingArrays->push_back(this);
+    return;
+  }
+  ++releaseDepth;
+  delete this;
+  drainReleases();
+  --releaseDepth;
+}
+
+void drainReleases() noexcept {
+  while (true) {
+    if (pendingReleases && !pendingReleases->empty()) {
+      Object* next = pendingReleases->back();
+      pendingReleases->pop_back();
+      next->finishRelease();
+    } else if (pendingArrays && !pendingArrays->empty()) {
+      ArrayData* next = pendingArrays->back();
+      pendingArrays->pop_back();
+      delete next;
+    } else {
+      return;
+    }
   }
 }
 

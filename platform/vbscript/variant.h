@@ -172,12 +172,13 @@ class ArrayData {
   int locks = 0;       // elements passed by reference or iterated: ReDim refuses
 
   void addRef() noexcept { ++refs_; }
-  void release() noexcept {
-    if (--refs_ == 0) delete this;
-  }
+  void release() noexcept;
 
   // The element limit of one array ("Out of memory" beyond it).
   static constexpr size_t kMaxElements = size_t(1) << 23;
+  // Arrays nested deeper than this are refused when copied ("Out of stack
+  // space"): copying is recursive.
+  static constexpr int kMaxCopyDepth = 2000;
 
  private:
   friend class Variant;
@@ -199,6 +200,8 @@ enum class CallType { Get, Method };
 
 // Base of everything a Variant of subtype Object can point to: script class
 // instances, the built-in objects and the host's objects.
+void drainReleases() noexcept;
+
 class Object {
  public:
   virtual ~Object() = default;
@@ -219,6 +222,8 @@ class Object {
   virtual void lastRelease() noexcept { delete this; }
 
  private:
+  friend void drainReleases() noexcept;
+  void finishRelease() noexcept;
   int refs_ = 0;
 };
 
