@@ -55,6 +55,11 @@ struct App {
   // flags between uses.
   FileDialogState CMDialog1;
 
+  // The Easy-Text window's category and the entry last pressed in it, kept
+  // while the program runs so that the window opens where it was left.
+  int EasyTextCategory = 0;
+  int EasyTextEntry = 0;
+
   // Sets AppPath and derives every working-file path from it.
   void setProgramFolder(const QString& folder);
 };

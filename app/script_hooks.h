@@ -23,6 +23,16 @@ class ScriptHooks {
     (void)fileName;
     return true;
   }
+
+  // Runs the procedure "SendTo" of the main macro file before a document is
+  // handed to a program of the Send-To list, with one argument: a list of two
+  // texts, the program's path and the document's file name. A pending script
+  // error is then reported for the main macro file as for "LoadDoc". Nothing
+  // the hook does stops the sending.
+  virtual void RunSendTo(const QString& program, const QString& fileName) {
+    (void)program;
+    (void)fileName;
+  }
 };
 
 // The hooks in use; never null.
