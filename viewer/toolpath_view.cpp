@@ -17,7 +17,7 @@ constexpr int kDragThreshold = 4;
 // The full drawing follows a zoom or pan after this pause.
 constexpr int kRefineDelayMs = 150;
 // Room around a fitted path, clear of the axes in the corner.
-constexpr int kFitMargin = 32;
+constexpr int kFitMargin = 44;
 
 double spanOf(const ToolPath& path) {
   if (path.extents.empty()) return 1.0;
@@ -203,14 +203,14 @@ void ToolPathView::drawOverlay(QPainter& p) {
   }
 
   // The axes of the view in the lower left corner.
-  const QPointF base(28, height() - 28);
+  const QPointF base(20, height() - 20);
   struct Axis {
     const char* name;
     Vec3 dir;
     QColor color;
   } axes[] = {{"X", {1, 0, 0}, QColor(200, 0, 0)}, {"Y", {0, 1, 0}, QColor(0, 150, 0)}, {"Z", {0, 0, 1}, QColor(0, 0, 220)}};
   for (const Axis& a : axes) {
-    const QPointF d(view_.viewA(a.dir) * 20, -view_.viewB(a.dir) * 20);
+    const QPointF d(view_.viewA(a.dir) * 16, -view_.viewB(a.dir) * 16);
     if (std::hypot(d.x(), d.y()) < 2) {
       // Pointing at the viewer: a dot with its name.
       p.setPen(QPen(a.color, 1));
