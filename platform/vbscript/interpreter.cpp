@@ -192,9 +192,9 @@ void Interpreter::timeoutError() {
   throw ScriptAbort(ErrTimeout);
 }
 
-void Interpreter::checkStack() {
+void Interpreter::checkStack(size_t reserve) {
   char probe = 0;
-  if (stackBase_ && size_t(stackBase_ - &probe) > stackBudget_) raise(ErrOutOfStack);
+  if (stackBase_ && size_t(stackBase_ - &probe) + reserve > stackBudget_) raise(ErrOutOfStack);
 }
 
 Variant Interpreter::errObject() { return errObject_; }
@@ -292,8 +292,10 @@ bool Interpreter::guardedEntry(F&& body, ErrorInfo& error) {
       void* addr = nullptr;
       size_t size = 0;
       if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+        // Keep 1 MB below the budget for what runs unchecked under the
+        // last check: built-ins, the host's callbacks and its dialogs.
         size_t remaining = size_t(&base - static_cast<char*>(addr));
-        size_t budget = remaining > (size_t(1) << 20) ? remaining - (size_t(512) << 10) : remaining / 2;
+        size_t budget = remaining > (size_t(2) << 20) ? remaining - (size_t(1) << 20) : remaining / 2;
         stackBudget_ = std::min(budget, size_t(64) << 20);
       }
       pthread_attr_destroy(&attr);
@@ -520,6 +522,7 @@ Variant Interpreter::callProc(const ProcDecl& proc, ClassInstance* me, Args args
 }
 
 Variant Interpreter::callBuiltin(const Builtin& b, Args args, Frame& f) {
+  checkStack();
   size_t n = args.size();
   while (n > 0 && args[n - 1].missing) --n;
   if (int(n) < b.minArgs || int(n) > b.maxArgs) raise(ErrWrongArgCount, QString::fromLatin1(b.name));
@@ -585,7 +588,12 @@ void Interpreter::runTerminate(ClassInstance& instance) noexcept {
 
 // ---------------------------------------------------------------- Execute / Eval
 
+// Room the parser's recursion may take, checked before Execute and Eval
+// compile their text in a deep call.
+constexpr size_t kCompileReserve = size_t(1) << 20;
+
 void Interpreter::execute(const QString& code, Frame& frame, bool global) {
+  checkStack(kCompileReserve);
   CompileError ce;
   std::unique_ptr<Unit> compiled = compileText(code, ParseMode::Program, true, ce);
   if (!compiled) throw ScriptError(ce.number, errorText(ce.number), QString::fromLatin1(kCompileSource));
@@ -627,6 +635,7 @@ void Interpreter::execute(const QString& code, Frame& frame, bool global) {
 }
 
 Variant Interpreter::eval(const QString& expression, Frame& frame) {
+  checkStack(kCompileReserve);
   CompileError ce;
   std::unique_ptr<Unit> unit = compileText(expression, ParseMode::Expression, true, ce);
   if (!unit) throw ScriptError(ce.number, errorText(ce.number), QString::fromLatin1(kCompileSource));
@@ -1332,7 +1341,6 @@ Variant Interpreter::callTarget(const Expr* callee, ArgList& al, Frame& f, CallT
     default: {
       Variant temp;
       const Variant* base = valuePtr(callee, f, temp);
-      Variant keep = base == &temp ? Variant() : Variant();
       return index(*base, args, type);
     }
   }

@@ -230,7 +230,9 @@ class Interpreter {
   std::unique_ptr<Unit> compileText(const QString& text, ParseMode mode, bool dynamic, CompileError& ce) const;
   template <typename F>
   bool guardedEntry(F&& body, ErrorInfo& error);
-  void checkStack();
+  // Raises "Out of stack space" when less than `reserve` bytes of the
+  // stack budget are left.
+  void checkStack(size_t reserve = 0);
 
   LifePtr life_;
   std::vector<std::shared_ptr<Unit>> units_;
