@@ -88,7 +88,10 @@ TEST(PassCommands, AnEmptyDocumentIsLeftAlone) {
   w.start();
   frmEditor* e = NewDocument();
   w.settle();
+  // Activation applies the scheme's look through the working files; only
+  // what the commands do counts here.
   QFile::remove(w.world.state().UndoFile);
+  QFile::remove(w.world.state().Temp2File);
   for (const char* item : {"mnuJunkFilter", "mnuAddSpaces", "mnuRemove"}) {
     e->findChild<QAction*>(QString::fromLatin1(item))->trigger();
     EXPECT_FALSE(QFile::exists(w.world.state().UndoFile)) << item;
