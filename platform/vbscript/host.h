@@ -45,7 +45,9 @@ class HostObject {
 class UiHost {
  public:
   virtual ~UiHost() = default;
-  // Returns the button chosen (vbOK = 1 ... vbNo = 7).
+  // Returns the button chosen (vbOK = 1 ... vbNo = 7). buttons holds the
+  // vb... button, icon and default-button flags as the script gave them;
+  // an empty title means the host's own default title.
   virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
   // Returns the text entered, or nothing when the user cancels.
   virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,

@@ -30,3 +30,5 @@ Err.Clear : x = CLng(2147483648) : MsgBox Err.Number ' expect: 6
 Err.Clear : x = CBool("maybe") : MsgBox Err.Number ' expect: 13
 Err.Clear : x = CSng(1E300) : MsgBox Err.Number ' expect: 6
 Err.Clear : x = Round(1.5, -1) : MsgBox Err.Number ' expect: 5
+Err.Clear : x = CInt(32767.5) : MsgBox Err.Number ' expect: 6
+Err.Clear : MsgBox CInt(-32768.5) & " " & CLng(-2147483648.5) & " " & CByte(0.5) ' expect: -32768 -2147483648 0

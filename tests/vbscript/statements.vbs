@@ -148,3 +148,19 @@ Set e = d
 MsgBox (e Is d) & " " & (e Is Nothing) ' expect: True False
 Set e = Nothing
 MsgBox e Is Nothing ' expect: True
+
+' Public and Private at the top level declare like Dim; Stop does nothing.
+Public pub1, pub2(1)
+Private priv
+Private Const Limit = 3
+pub1 = 1 : pub2(1) = 2 : priv = 3
+Stop
+MsgBox pub1 + pub2(1) + priv + Limit ' expect: 9
+Dim r1(), r2()
+ReDim r1(1), r2(2, 2)
+MsgBox UBound(r1) & UBound(r2, 2) ' expect: 12
+Sub Hello
+  MsgBox "hello"
+End Sub
+Call Hello ' expect: hello
+Hello() ' expect: hello
