@@ -119,6 +119,25 @@ TEST(Saving, SaveWritesUnderTheNameOrAsksForOne) {
   EXPECT_EQ(w.world.dialogs().last().file.initDir, w.world.programDir());
 }
 
+TEST(Saving, ALinkStaysALinkAndTheFileKeepsItsMode) {
+  MainWindowWorld w;
+  w.start();
+  const QString real = w.program(QStringLiteral("shop/real.nc"), "N10 X1\r\n");
+  ::chmod(QFile::encodeName(real).constData(), 0640);
+  const QString link = w.world.path(QStringLiteral("link.nc"));
+  ASSERT_TRUE(QFile::link(real, link));
+  frmEditor* e = OpenDocument(link);
+  w.settle();
+  e->rtfTextBox->setSelText(QStringLiteral("%\r\n"));
+  ASSERT_TRUE(SaveCommand(*e));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(TestWorld::read(real), QByteArray("%\r\nN10 X1\r\n"));
+  struct stat st {};
+  ::stat(QFile::encodeName(real).constData(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(e->filename(), link);
+}
+
 TEST(Saving, AFailedSaveKeepsTheDocumentAsItWas) {
   MainWindowWorld w;
   w.start();
