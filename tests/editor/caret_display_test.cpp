@@ -3,6 +3,7 @@
 // document together with Alt, and the right-click menus.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
 
 #include "editor/caret_display.h"
@@ -171,6 +172,18 @@ TEST(CaretDisplay, RightClickMenus) {
     }
     EXPECT_EQ(e->rtfTextBox->Text(), QStringLiteral("N10 G01 X5")) << c.name;
   }
+}
+
+TEST(CaretDisplay, MarginPointerIsAnArrowPointingUpAndRight) {
+  const QCursor c = marginCursor();
+  EXPECT_EQ(c.hotSpot(), QPoint(12, 0));
+  const QImage img = c.pixmap().toImage();
+  ASSERT_EQ(img.size(), QSize(32, 32));
+  // The tip at the hot spot; the body spreads down and to the left of it.
+  EXPECT_GT(img.pixelColor(12, 1).alpha(), 0);
+  EXPECT_GT(img.pixelColor(4, 11).alpha(), 0);
+  EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);
+  EXPECT_EQ(img.pixelColor(20, 11).alpha(), 0);
 }
 
 }  // namespace
