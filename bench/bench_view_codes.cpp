@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -78,8 +79,17 @@ struct Program {
     app.CurrentRecord = 1;
     scope = std::make_unique<qv::AppScope>(app);
     qv::setDialogs(&quiet);
-    const QString dat = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Zolmira.dat"));
-    if (!QFile::copy(dat, app.DatFile)) {
+    // The shipped data of the build's program folder, without the programs.
+    const QDir shipped(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin")));
+    QDirIterator it(shipped.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QFileInfo f(it.next());
+      if (f.isExecutable()) continue;
+      const QString to = QDir(folder.path()).filePath(shipped.relativeFilePath(f.filePath()));
+      QDir().mkpath(QFileInfo(to).absolutePath());
+      QFile::copy(f.filePath(), to);
+    }
+    if (!QFileInfo::exists(app.DatFile)) {
       error = QStringLiteral("no shipped Zolmira.dat beside the build's programs");
       return;
     }
@@ -126,6 +136,7 @@ void BM_ViewCodesOnTheOpenDocument(benchmark::State& state) {
     return;
   }
   double first = 0;
+  p.quiet.messages = 0;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -133,10 +144,14 @@ void BM_ViewCodesOnTheOpenDocument(benchmark::State& state) {
     paint(box);
     if (first == 0) first = double(t.elapsed()) / 1000;
     state.PauseTiming();
-    if (p.quiet.messages) state.SkipWithError("the command showed a message");
-    else if (p.editor->m_View != 1 || !p.editor->FileUndoable()) state.SkipWithError("the document was not colored");
-    else if (box.SelStart() != caret || box.GetFirstVisibleLine() != top)
-      state.SkipWithError("caret or top line not restored");
+    const char* wrong = p.quiet.messages                                      ? "the command showed a message"
+                        : p.editor->m_View != 1 || !p.editor->FileUndoable()  ? "the document was not colored"
+                        : box.SelStart() != caret || box.GetFirstVisibleLine() != top ? "caret or top line not restored"
+                                                                              : nullptr;
+    if (wrong) {
+      state.SkipWithError(wrong);
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["lines"] = box.GetLineCount();

@@ -4,17 +4,20 @@
 // cancel, refusal, failure).
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
 
 #include "coloring/colorizer.h"
+#include "coloring/frm_setup.h"
 #include "coloring/rtf_writer.h"
 #include "coloring/scheme_file.h"
 #include "coloring/scheme_record.h"
 #include "coloring/scheme_selection.h"
 #include "editor/frm_editor.h"
+#include "tests/coloring/modal_driver.h"
 #include "tests/main_window/main_window_world.h"
 #include "transforms/frm_prog.h"
 
@@ -401,8 +404,8 @@ TEST(SchemeMenu, SchemePropertyMatchesNamesExactly) {
 }
 
 TEST(SetDefaultColor, ShowsTheWindowPlainInTheCurrentSchemeAndEndsOtherWindowsUndo) {
-  // What the scheme editor does when it closes: the current scheme applied
-  // to the active window.
+  // The scheme editor, when it closes, applies the current scheme to the
+  // active window.
   SchemeWorld s;
   App& a = s.state();
   frmEditor* other = s.open(QStringLiteral("A.NC"), "N1 G01 X1\r\n");
@@ -413,8 +416,18 @@ TEST(SetDefaultColor, ShowsTheWindowPlainInTheCurrentSchemeAndEndsOtherWindowsUn
   frmEditor* e = s.open(QStringLiteral("B.NC"));
   s.key(e, Qt::Key_F7);
   s.slot(e).Modified = true;
-  a.CurrentRecord = 2;
-  e->SetDefaultColor();
+  // The second scheme is picked in the scheme editor, which is then closed.
+  ModalDriver driver;
+  driver.then([](QWidget* dlg) {
+    auto* setup = qobject_cast<frmSetup*>(dlg);
+    ASSERT_NE(setup, nullptr);
+    setup->cboScheme->setCurrentIndex(1);
+    setup->cboScheme_Click();
+    setup->mnuExit->trigger();
+  });
+  frmSetup::ShowSchemeEditor(s.w.main);
+  ASSERT_EQ(driver.handled(), 1);
+  EXPECT_EQ(a.CurrentRecord, 2);
   const SchemeRecord& beta = s.schemes[1];
   EXPECT_EQ(e->m_View, 2);
   EXPECT_EQ(a.SchemeBuffer.Name.trimmed(), QStringLiteral("Beta"));
