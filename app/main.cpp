@@ -26,9 +26,15 @@ bool handleInformationalOption(int argc, char** argv) {
         "Usage: quenvar [FILE]\n"
         "An editor for CNC part programs (G-code).\n\n"
         "FILE, when it names an existing file, is opened in an editor window. The whole\n"
-        "command line is taken as one file name, so a name with spaces needs no quotes.\n\n"
+        "command line is taken as one file name (double quotes are removed), so a name\n"
+        "with spaces needs no quotes.\n\n"
         "  --help     show this text and end\n"
         "  --version  show the version and end\n\n"
+        "The schemes, the Send-To list, the Easy-Text snippets and the macros live in\n"
+        "the program folder: beside the executable, or for an installed program in\n"
+        "$XDG_DATA_HOME/Zolmira (~/.local/share/Zolmira), made at the first start.\n"
+        "Preferences are kept in ~/.config/Zolmira/Zolmira.ini. Help > Contents (F1)\n"
+        "opens the manual.\n\n"
         "Related programs: quenvar-tool (the editor's passes for scripts), quenvar-script\n"
         "(runs a macro outside the editor), quenvar-print (prints an RTF file).\n");
     return true;
@@ -42,12 +48,16 @@ int main(int argc, char** argv) {
   if (handleInformationalOption(argc, argv)) return 0;
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quenvar"));
+  // Lets the desktop match the windows with the installed entry and its icon.
+  QApplication::setDesktopFileName(QStringLiteral("quenvar"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quenvar")));
   static qv::QtDialogs dialogs;
   qv::setDialogs(&dialogs);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  const QString own = qv::resolveProgramFolder(QCoreApplication::applicationDirPath());
-  if (!qv::Main(own, args)) return 0;
+  const qv::ProgramFolder own = qv::resolveProgramFolder(QCoreApplication::applicationDirPath());
+  if (!own.problem.isEmpty())
+    std::fprintf(stderr, "quenvar: %s\n", own.problem.toLocal8Bit().constData());
+  if (!qv::Main(own.folder, args)) return 0;
   return QApplication::exec();
 }

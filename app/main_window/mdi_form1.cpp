@@ -15,6 +15,7 @@
 
 #include "app/app_state.h"
 #include "app/documents.h"
+#include "app/main_window/file_drop.h"
 #include "app/file_helpers.h"
 #include "app/script_hooks.h"
 #include "app/settings_store.h"
@@ -91,6 +92,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   });
 
   buildMenus();
+  acceptFileDrops(this);  // files dropped from a file manager open as documents
 }
 
 MDIForm1::~MDIForm1() {

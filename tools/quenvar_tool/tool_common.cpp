@@ -1,5 +1,7 @@
 #include "tools/quenvar_tool/tool_common.h"
 
+#include "app/program_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -50,7 +52,10 @@ int Options::intValue(const QString& name, int fallback) const {
 }
 
 ToolWorld::ToolWorld(const QString& dataDir) {
-  dataDir_ = dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(dataDir).absoluteFilePath();
+  // By default the schemes of the program folder: beside the tool, or for an
+  // installed tool the user's own copy (else the installed data).
+  dataDir_ = dataDir.isEmpty() ? toolDataFolder(QCoreApplication::applicationDirPath())
+                               : QFileInfo(dataDir).absoluteFilePath();
   if (!QFileInfo(dataDir_).isDir()) throw ToolError{ExitUsage, QStringLiteral("no such folder: %1").arg(dataDir_)};
   // The working files go to a private folder; the data file stays the shipped one.
   app_.setProgramFolder(temp_.path());
