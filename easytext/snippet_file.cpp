@@ -33,6 +33,8 @@ SnippetReadResult parseSnippets(const QByteArray& bytes) {
       if (in.lastWasUnterminated()) throw VbError(62, vbErrorDescription(62));
       r.entries.push_back(std::move(s));
     }
+    // Records beyond the count would be lost by the next save: the file is damaged.
+    if (!in.atEnd()) throw VbError(13, vbErrorDescription(13));
   } catch (const VbError& e) {
     r.error = e;
   }
@@ -47,7 +49,12 @@ SnippetReadResult readSnippetFile(const QString& path) {
     r.error = VbError(code, fileErrorDescription(code));
     return r;
   }
-  return parseSnippets(f.read(kMaxFileBytes));
+  if (f.size() > kMaxFileBytes) {
+    SnippetReadResult r;
+    r.error = VbError(7, vbErrorDescription(7));
+    return r;
+  }
+  return parseSnippets(f.readAll());
 }
 
 QByteArray serializeSnippets(const std::vector<Snippet>& entries) {

@@ -26,6 +26,9 @@
 #include "editor/viewer_link.h"
 #include "info/about_box.h"
 #include "platform/dialogs.h"
+#include "easytext/frm_easy_text.h"
+#include "sendto/frm_send_to.h"
+#include "sendto/send_document.h"
 #include "transforms/frm_operate.h"
 #include "transforms/frm_search.h"
 
@@ -126,6 +129,7 @@ void frmEditor::Form_Load() {
   });
   steps.step([&] { applySchemeBackground(); });
   // The Send-To items of the window come from the Send-To list.
+  steps.step([&] { LoadSendToMenus(); });
   if (const auto& e = steps.lastError())
     dialogs().messageBox(QStringLiteral("Error in frmEditor\r\n") + e->description, MsgButtons::OK);
 }
@@ -326,11 +330,14 @@ void frmEditor::cView_CurrentLine(int line) {
 
 void frmEditor::mnuPrintPlain_Click() { PrintPlain(); }
 void frmEditor::mnuPrintAsRtf_Click() { PrintFile(); }
-void frmEditor::mnuShell_Click(int index) { (void)index; }  // send to a program of the Send-To list
+void frmEditor::mnuShell_Click(int index) { SendToProgram(*this, index); }
 
 void frmEditor::mnuFind_Click() { FindCommand(this); }
 void frmEditor::mnuReplace_Click() { ReplaceCommand(this); }
-void frmEditor::mnuSetReplace_Click() { SetReplaceCommand(this); }
+void frmEditor::mnuSetReplace_Click() {
+  CloseEasyText();
+  SetReplaceCommand(this);
+}
 
 void frmEditor::mnuModal_Click(int index) { qv::mnuModal_Click(*this, index); }
 void frmEditor::mnuGraphicsSetup_Click() {
@@ -344,12 +351,23 @@ void frmEditor::mnuScheme_Click(int index) { qv::mnuScheme_Click(*this, index); 
 void frmEditor::mnuResequence_Click() { ReNumber(); }
 void frmEditor::mnuAddSpaces_Click() { AddSpaces(); }
 void frmEditor::mnuRemove_Click() { RemoveSpaces(); }
-void frmEditor::mnuOperate_Click() { OperateCommand(this); }
+void frmEditor::mnuOperate_Click() {
+  if (rtfTextBox->TextLength() > 0) CloseEasyText();
+  OperateCommand(this);
+}
 void frmEditor::mnuJunkFilter_Click() { JunkFilter(); }
-void frmEditor::mnueasytext_Click() {}  // Easy-Text window
+void frmEditor::mnueasytext_Click() { ShowEasyText(); }
 
-void frmEditor::mnuEditSchemes_Click() { frmSetup::ShowSchemeEditor(MDIForm1::instance()); }
-void frmEditor::mnuSendto_Click() {}       // Send-To list editor
+void frmEditor::mnuEditSchemes_Click() {
+  CloseEasyText();
+  frmSetup::ShowSchemeEditor(MDIForm1::instance());
+}
+void frmEditor::mnuSendto_Click() {
+  CloseEasyText();
+  ShowSendToList(MDIForm1::instance());
+  MDIForm1* main = MDIForm1::instance();
+  if (frmEditor* active = main ? main->ActiveEditor() : nullptr) active->rtfTextBox->setFocus();
+}
 
 void frmEditor::mnuExecuteMacro_Click(int index) { (void)index; }  // Execute File, Execute
 void frmEditor::mnuReset_Click() {}                                // reset the macro engine

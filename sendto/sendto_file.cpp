@@ -53,7 +53,14 @@ SendToReadResult readSendToFile(const QString& path) {
     r.error = VbError(code, fileErrorDescription(code));
     return r;
   }
-  return parseSendTo(f.read(kMaxFileBytes));
+  // Anything this large is not a list of programs; reading part of it would
+  // let the next save drop the rest.
+  if (f.size() > kMaxFileBytes) {
+    SendToReadResult r;
+    r.error = VbError(7, vbErrorDescription(7));
+    return r;
+  }
+  return parseSendTo(f.readAll());
 }
 
 QByteArray serializeSendTo(const SendToEntries& e, const std::vector<int>& order) {

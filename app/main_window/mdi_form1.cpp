@@ -28,6 +28,7 @@
 #include "info/splash.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
+#include "sendto/frm_send_to.h"
 
 namespace qv {
 
@@ -503,9 +504,7 @@ void MDIForm1::mnuAuto_Click() {
   app().AutoFormat = mnuAuto->isChecked();
 }
 
-void MDIForm1::mnuSendto_Click() {
-  // Shows the Send-To list editor for AppPath + "SendTo.dat" (the Send-To list).
-}
+void MDIForm1::mnuSendto_Click() { ShowSendToList(this); }
 
 void MDIForm1::mnuContents_Click() {
   // A help viewer that cannot be started is ignored.

@@ -40,7 +40,8 @@ TEST(EditorMenus, TreeCaptionsAndShortcuts) {
                                                "E&xit"}));
   EXPECT_EQ(captions(e->mnuSaveAs), (QStringList{"Save &As *.*", "Save As &RTF"}));
   EXPECT_EQ(captions(e->mnuPrint), (QStringList{"Print Plain Text", "Print &Rich Text"}));
-  EXPECT_EQ(captions(e->mnuSend), QStringList{"Empty"});
+  // The Send To items are the titles of the shipped Send-To list.
+  EXPECT_EQ(captions(e->mnuSend), (QStringList{"Open With Desktop Program", "Serial DNC (example: edit path)"}));
   EXPECT_EQ(captions(e->mnuEdit),
             (QStringList{"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "Cut &Line", "Cut To &End", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                          "Paste L&ine", "A&ppend Clipboard", "&Empty Clipboard", "Select &All", "&Get Last Selection",
