@@ -26,6 +26,7 @@
 #include "editor/viewer_link.h"
 #include "info/about_box.h"
 #include "platform/dialogs.h"
+#include "scripting/script_host.h"
 #include "easytext/frm_easy_text.h"
 #include "sendto/frm_send_to.h"
 #include "sendto/send_document.h"
@@ -369,9 +370,10 @@ void frmEditor::mnuSendto_Click() {
   if (frmEditor* active = main ? main->ActiveEditor() : nullptr) active->rtfTextBox->setFocus();
 }
 
-void frmEditor::mnuExecuteMacro_Click(int index) { (void)index; }  // Execute File, Execute
-void frmEditor::mnuReset_Click() {}                                // reset the macro engine
-void frmEditor::mnuProcc_Click(int index) { (void)index; }         // run a listed macro
+// The Macro menu: scripting/script_host.cpp.
+void frmEditor::mnuExecuteMacro_Click(int index) { MacroExecuteClick(*this, index); }
+void frmEditor::mnuReset_Click() { MacroResetClick(); }
+void frmEditor::mnuProcc_Click(int index) { MacroProcedureClick(*this, index); }
 
 void frmEditor::mnuAbout_Click() {
   // The box belongs to the main window; afterwards the typing goes on in the

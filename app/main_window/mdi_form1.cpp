@@ -29,6 +29,7 @@
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "sendto/frm_send_to.h"
+#include "scripting/script_host.h"
 
 namespace qv {
 
@@ -94,6 +95,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
   buildMenus();
   acceptFileDrops(this);  // files dropped from a file manager open as documents
+  // The macro host serves the document hooks from here on; the load step
+  // fills it.
+  Script = new ScriptHost(this);
 }
 
 MDIForm1::~MDIForm1() {

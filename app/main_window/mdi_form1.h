@@ -22,6 +22,7 @@ class QMdiSubWindow;
 namespace qv {
 
 class frmEditor;
+class ScriptHost;
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -45,6 +46,9 @@ class MDIForm1 : public QMainWindow {
   QString Tag = QStringLiteral("0");
   // The help file the program registers (not used on this platform).
   QString HelpFile;
+  // The script engine that runs macros, with "Application" and the main macro
+  // file (scripting/script_host.h). Owned by this window.
+  ScriptHost* Script = nullptr;
 
   // ---- Menus ----------------------------------------------------------------------
   QMenu* mnuFile = nullptr;
@@ -73,6 +77,9 @@ class MDIForm1 : public QMainWindow {
   // Operate for macros: checks the four texts, then runs the operate dialog's
   // OK on the active editor window (defined with the dialog, in transforms/).
   void Operate(const QString& address, const QString& op, const QString& value, const QString& format);
+  // Runs a macro file of the program's Script folder (defined with the
+  // script host, in scripting/).
+  void LoadScriptFile(const QString& name);
 
   // The active editor window (the current child of the work area), or nullptr.
   frmEditor* ActiveEditor() const;
