@@ -262,8 +262,8 @@ TEST(EasyText, CommandsThatWorkOnTheDocumentCloseItFirst) {
     if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
     else modal->close();
   };
-  // Ctrl+F opens the search dialog; Renumber its own dialog.
-  for (QAction* item : {e->mnuSetReplace, e->mnuResequence}) {
+  // Ctrl+F opens the search dialog, Renumber and Edit Send-To List their own.
+  for (QAction* item : {e->mnuSetReplace, e->mnuResequence, e->mnuSendto}) {
     ShowEasyText();
     ASSERT_NE(frmEasyText::current(), nullptr);
     driver.then(checkAndClose);

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "sendto/frm_send_to.h"
+#include "tests/coloring/modal_driver.h"
 #include "tests/main_window/main_window_world.h"
 
 namespace qv::test {
@@ -322,6 +323,29 @@ TEST(SendToMenus, EveryEditorWindowShowsTheListAndFollowsItsChanges) {
   EXPECT_EQ(w.world.dialogs().last().text, QStringLiteral("Unable to read SendTo dat file. File not found"));
   EXPECT_EQ(sendMenu(c), QStringList{"Empty"});
   EXPECT_EQ(sendMenu(a), QStringList{QString()});
+}
+
+TEST(SendToMenus, EditSendToListOfBothWindowsShowsTheProgramFoldersList) {
+  MainWindowWorld w;
+  w.world.write(QStringLiteral("SendTo.dat"), kThree);
+  w.start();
+  ModalDriver driver;
+  QStringList seen;
+  const auto look = [&](QWidget* modal) {
+    auto* d = qobject_cast<frmSendTo*>(modal);
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < d->lstSendTo->count(); ++i) seen << d->lstSendTo->item(i)->text();
+    d->reject();
+  };
+  driver.then(look);
+  w.main->mnuSendto->trigger();
+  EXPECT_EQ(seen, (QStringList{"DNC", "Backplot", "Sim"}));
+  frmEditor* e = NewDocument();
+  w.settle();
+  seen.clear();
+  driver.then(look);
+  e->mnuSendto->trigger();
+  EXPECT_EQ(seen, (QStringList{"DNC", "Backplot", "Sim"}));
 }
 
 }  // namespace
