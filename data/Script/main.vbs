@@ -114,28 +114,34 @@ End Sub
 ' G90 and G91. Comments, dwells (G04) and the words of reference and offset
 ' blocks (G10, G28, G30, G53, G92) are not counted.
 Sub V_Extents()
-  Dim blocks, i, block, p, letter, value, absolute, skip, axis, message
+  Dim blocks, i, found, m, value, absolute, skip, axis, message
   Dim low(2), high(2), at(2), seen(2)
+  Dim comments, words
+  Set comments = New RegExp
+  comments.Pattern = "\([^)]*\)?|;.*"
+  comments.Global = True
+  Set words = New RegExp
+  words.Pattern = "([A-Z])([-+.0-9]+)"
+  words.Global = True
   absolute = True
-  blocks = Split(Text, vbCrLf)
+  blocks = Split(UCase(Text), vbCrLf)
   For i = 0 To UBound(blocks)
-    block = WithoutComments(UCase(blocks(i)))
+    Set found = words.Execute(comments.Replace(blocks(i), ""))
     skip = False
-    p = 1
-    Do While NextWord(block, p, letter, value)
-      If letter = "G" Then
-        Select Case value
+    For Each m In found
+      If m.SubMatches(0) = "G" And IsNumeric(m.SubMatches(1)) Then
+        Select Case CDbl(m.SubMatches(1))
           Case 90: absolute = True
           Case 91: absolute = False
           Case 4, 10, 28, 30, 53, 92: skip = True
         End Select
       End If
-    Loop
+    Next
     If Not skip Then
-      p = 1
-      Do While NextWord(block, p, letter, value)
-        axis = InStr("XYZ", letter) - 1
-        If axis >= 0 Then
+      For Each m In found
+        axis = InStr("XYZ", m.SubMatches(0)) - 1
+        If axis >= 0 And IsNumeric(m.SubMatches(1)) Then
+          value = CDbl(m.SubMatches(1))
           If absolute Then at(axis) = value Else at(axis) = at(axis) + value
           If Not seen(axis) Then
             low(axis) = at(axis)
@@ -145,7 +151,7 @@ Sub V_Extents()
           If at(axis) < low(axis) Then low(axis) = at(axis)
           If at(axis) > high(axis) Then high(axis) = at(axis)
         End If
-      Loop
+      Next
     End If
   Next
   message = "Extents of " & filename & vbCrLf
@@ -228,10 +234,13 @@ Sub PutLines(blocks, first, last)
     finish = finish + Len(old(i)) + 2
   Next
   finish = finish - 2
-  part = blocks(first)
-  For i = first + 1 To last
-    part = part & vbCrLf & blocks(i)
+  ' Joined once: adding line by line would copy the text over and over.
+  Dim piece()
+  ReDim piece(last - first)
+  For i = first To last
+    piece(i - first) = blocks(i)
   Next
+  part = Join(piece, vbCrLf)
   SelStart = start
   SelLength = finish - start
   SelText = part
@@ -298,51 +307,6 @@ Function IsProgramNumber(block)
   If Len(b) >= 2 Then
     If Left(b, 1) = "O" And InStr("0123456789", Mid(b, 2, 1)) > 0 Then IsProgramNumber = True
   End If
-End Function
-
-' The block without its "( ... )" comments and without what follows ";".
-Function WithoutComments(block)
-  Dim result, depth, i, c
-  result = ""
-  depth = 0
-  For i = 1 To Len(block)
-    c = Mid(block, i, 1)
-    If c = ";" And depth = 0 Then Exit For
-    If c = "(" Then
-      depth = depth + 1
-    ElseIf c = ")" And depth > 0 Then
-      depth = depth - 1
-    ElseIf depth = 0 Then
-      result = result & c
-    End If
-  Next
-  WithoutComments = result
-End Function
-
-' Reads the next address word of a block from position p on: a letter and
-' the number after it. False at the end of the block.
-Function NextWord(block, p, letter, value)
-  Dim c, q
-  NextWord = False
-  Do While p <= Len(block)
-    c = Mid(block, p, 1)
-    p = p + 1
-    If c >= "A" And c <= "Z" Then
-      q = p
-      Do While p <= Len(block)
-        If InStr("+-.0123456789", Mid(block, p, 1)) = 0 Then Exit Do
-        p = p + 1
-      Loop
-      If p > q Then
-        If IsNumeric(Mid(block, q, p - q)) Then
-          letter = c
-          value = CDbl(Mid(block, q, p - q))
-          NextWord = True
-          Exit Function
-        End If
-      End If
-    End If
-  Loop
 End Function
 
 ' The position (from 1) of a word such as "G20" at or after start: not part of

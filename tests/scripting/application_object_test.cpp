@@ -167,8 +167,10 @@ TEST(ApplicationFmt, NumbersAndDates) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(vbs::toStr(Fmt(c.value, QString::fromLatin1(c.format))), QString::fromLatin1(c.expect)) << c.format;
-  // A value the format cannot take is empty, not an error.
-  EXPECT_TRUE(Fmt(Variant::string(QStringLiteral("abc")), QStringLiteral("0.00")).isString());
+  // Text that is no number comes back as it stands; a value the format
+  // cannot take at all is empty, not an error.
+  EXPECT_EQ(vbs::toStr(Fmt(Variant::string(QStringLiteral("abc")), QStringLiteral("0.00"))), QStringLiteral("abc"));
+  EXPECT_TRUE(Fmt(Variant::array(vbs::ArrayData::fromValues({Variant::dbl(1)})), QStringLiteral("0")).isEmpty());
 }
 
 TEST(ApplicationFmt, AgreesWithTheOperatePicture) {
