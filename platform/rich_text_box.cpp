@@ -234,18 +234,24 @@ void RichTextBox::LoadFile(const QString& path, int type) {
 }
 
 void RichTextBox::SaveFile(const QString& path, int type) const {
-  QByteArray data;
-  if (type == 0) {
-    data = TextRTF();
-  } else {
-    int n = d->length();
-    data = d->bytes(0, n);
-  }
   QFile f(path);
   errno = 0;
   if (QFileInfo(path).isDir()) throwFileError(EISDIR, path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throwFileError(errnoOf(f, path), path);
-  if (f.write(data) != data.size() || !f.flush()) throwFileError(errnoOf(f, path), path);
+  const auto put = [&](const char* data, size_t n) {
+    errno = 0;
+    if (f.write(data, qint64(n)) != qint64(n)) throwFileError(errnoOf(f, path), path);
+  };
+  if (type == 0) {
+    // Written as it is made: the RTF of a colored program is ten times its
+    // text and need not be held in memory at once.
+    d->writeRtfOf(0, d->length(), put);
+  } else {
+    const QByteArray data = d->bytes(0, d->length());
+    put(data.constData(), size_t(data.size()));
+  }
+  errno = 0;
+  if (!f.flush()) throwFileError(errnoOf(f, path), path);
   f.close();
   if (f.error() != QFileDevice::NoError) throwFileError(errnoOf(f, path), path);
 }

@@ -123,6 +123,7 @@ class RichTextBoxImpl {
   std::vector<int> mapFormats(const RtfDocument& doc);
   void restyleSelection(const std::function<void(CharFormat&)>& change);
   QByteArray rtfOf(int start, int end) const;
+  void writeRtfOf(int start, int end, const std::function<void(const char*, size_t)>& sink) const;
   void setupKeys();
   void setLeftMargin();
 };

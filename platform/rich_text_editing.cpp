@@ -2,6 +2,7 @@
 // component's notifications (see rich_text_box_impl.h).
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/rich_text_box_impl.h"
 #include "platform/rtf_writer.h"
@@ -35,12 +36,20 @@ QByteArray RichTextBoxImpl::bytes(int pos, int len) const {
 QByteArray RichTextBoxImpl::stylesOf(int pos, int len) const {
   QByteArray out;
   if (len <= 0) return out;
-  // The component hands out text and styles interleaved.
-  QByteArray cells(qsizetype(len) * 2 + 2, '\0');
-  struct TextRange { struct { long cpMin, cpMax; } chrg; char* lpstrText; } tr{{pos, pos + len}, cells.data()};
-  view->SendScintilla(SB::SCI_GETSTYLEDTEXT, 0UL, &tr);
   out.resize(len);
-  for (int i = 0; i < len; ++i) out[i] = cells[2 * i + 1];
+  char* dst = out.data();
+  // The component hands out text and styles interleaved; a block at a time
+  // keeps the interleaved copy small on a whole document.
+  constexpr int kBlock = 1 << 16;
+  std::vector<char> cells(size_t(std::min(len, kBlock)) * 2 + 2);
+  for (int done = 0; done < len;) {
+    const int n = std::min(kBlock, len - done);
+    struct TextRange { struct { long cpMin, cpMax; } chrg; char* lpstrText; } tr{{pos + done, pos + done + n}, cells.data()};
+    view->SendScintilla(SB::SCI_GETSTYLEDTEXT, 0UL, &tr);
+    const char* c = cells.data() + 1;
+    for (int i = 0; i < n; ++i) dst[done + i] = c[2 * i];
+    done += n;
+  }
   return out;
 }
 
@@ -372,6 +381,14 @@ QByteArray RichTextBoxImpl::rtfOf(int start, int end) const {
   QByteArray copy = bytes(start, len);
   return writeRtf(copy.constData(), st.constData(), len, [this](int s) -> const CharFormat& { return styles.format(s); },
                   leftIndent, len == 0 ? insertionStyle() : 0);
+}
+
+void RichTextBoxImpl::writeRtfOf(int start, int end, const std::function<void(const char*, size_t)>& sink) const {
+  int len = std::max(0, end - start);
+  QByteArray st = stylesOf(start, len);
+  QByteArray copy = bytes(start, len);
+  writeRtf(copy.constData(), st.constData(), len, [this](int s) -> const CharFormat& { return styles.format(s); },
+           leftIndent, len == 0 ? insertionStyle() : 0, sink);
 }
 
 void RichTextBoxImpl::setLeftMargin() {

@@ -6,6 +6,7 @@
 // \'hh so that every byte comes back unchanged.
 
 #include <QByteArray>
+#include <cstddef>
 #include <functional>
 
 #include "platform/rich_text_format.h"
@@ -17,6 +18,14 @@ namespace qv {
 QByteArray writeRtf(const char* text, const char* styles, qsizetype length,
                     const std::function<const CharFormat&(int)>& formatOf, int leftIndent,
                     int emptyStyle = 0);
+
+// The same document handed to sink in blocks of about a megabyte as it is
+// written, so that a whole colored program never sits in memory as RTF. An
+// exception thrown by the sink ends the writing.
+using RtfSink = std::function<void(const char* data, size_t size)>;
+void writeRtf(const char* text, const char* styles, qsizetype length,
+              const std::function<const CharFormat&(int)>& formatOf, int leftIndent, int emptyStyle,
+              const RtfSink& sink);
 
 struct RtfDocument;
 QByteArray writeRtf(const RtfDocument& doc);
