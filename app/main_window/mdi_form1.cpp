@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <optional>
 
@@ -354,6 +355,7 @@ frmEditor* MDIForm1::ActiveEditor() const {
 }
 
 void MDIForm1::addDocumentWindow(frmEditor* window) {
+  QMdiSubWindow* previous = mdi_->currentSubWindow();
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(windowIcon());
@@ -362,6 +364,18 @@ void MDIForm1::addDocumentWindow(frmEditor* window) {
     sub->resize(qMax(300, area.width() * 3 / 4), qMax(200, area.height() * 3 / 4));
   window->show();
   sub->show();
+  // The work area's own placement puts a new window in free space, which is
+  // mostly beside the others and out of sight. A new document goes one title
+  // bar below and right of the current one instead, back to the corner when
+  // that would leave the work area.
+  if (previous && previous != sub && !previous->isMaximized() && !previous->isMinimized()) {
+    const int step = qMax(16, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    QPoint at = previous->pos() + QPoint(step, step);
+    if (at.x() + sub->width() > area.width() || at.y() + sub->height() > area.height()) at = QPoint(0, 0);
+    sub->move(at);
+  } else if (!previous) {
+    sub->move(0, 0);
+  }
   mdi_->setActiveSubWindow(sub);
 }
 
