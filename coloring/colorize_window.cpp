@@ -26,6 +26,8 @@ bool endsWithLineEnd(const QString& path) {
          (c == '\r' || c == '\n');
 }
 
+}  // namespace
+
 // The document control takes the closing "\par}" as the end of the last line,
 // not as a line break of its own, so a program that ends with a line end
 // (nearly every part program does) would lose it in the colored view and in
@@ -42,8 +44,6 @@ void keepFinalLineEnd(const QString& input, const QString& output, const SchemeR
   if (!f.resize(f.size() - closing.size()) || !f.seek(f.size()) || f.write(tail) != tail.size())
     throwFileError(EIO, output);
 }
-
-}  // namespace
 
 QString colorizeStatusText() { return QStringLiteral("Processing... [Esc] to cancel"); }
 

@@ -1,4 +1,4 @@
-// quenvar-tool colorize run as a program: the same output as the pass, "-" for
+// quenvar-tool colorize run as a program: the pass's output as the editor loads it, "-" for
 // standard input and output, errors on standard error with a non-zero exit,
 // and a failed run leaving OUT untouched.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "coloring/colorize_window.h"
 #include "coloring/colorizer.h"
 #include "coloring/scheme_file.h"
 #include "tests/support/test_world.h"
@@ -50,6 +51,7 @@ TEST_F(ColorizeTool, WritesWhatThePassWrites) {
   for (const auto& [view, scheme] : {std::pair("modes", 1), std::pair("codes", 2)}) {
     ASSERT_EQ(colorizeFile(in, w.path("expected.rtf"), records[size_t(scheme - 1)], view[0] == 'm', none).status,
               ColorizeResult::Done);
+    keepFinalLineEnd(in, w.path("expected.rtf"), records[size_t(scheme - 1)]);  // as the window loads it
     const ToolRun r = tool({"--view", view, "--scheme", QString::number(scheme), in, w.path("out.rtf")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(w.read(w.path("out.rtf")), w.read(w.path("expected.rtf"))) << view;

@@ -1,7 +1,6 @@
-#include <QDir>
-
+#include "app/vb_error.h"
+#include "coloring/colorize_window.h"
 #include "coloring/colorizer.h"
-#include "coloring/scheme_file.h"
 #include "tools/quenvar_tool/tool_common.h"
 
 namespace qv::tool {
@@ -19,7 +18,10 @@ int runColorize(const QStringList& args) {
         "  --scheme N     the scheme, record N of Zolmira.dat (default 1)\n"
         "  --data DIR     the folder of Zolmira.dat (default: the tool's own)\n"
         "  --progress     show the progress on standard error\n"
-        "IN must have CR LF (or CR) line ends; a file with line feeds only is refused."));
+        "IN must have CR LF (or CR) line ends; a file with line feeds only is refused.\n"
+        "OUT is the RTF the editor loads: a program that ends in a line end reads back\n"
+        "with it (one more, empty, paragraph before the closing).\n"
+        "%1").arg(exitCodesHelp()));
     return ExitOk;
   }
   if (opt.positional().size() != 2) throw ToolError{ExitUsage, QStringLiteral("needs IN and OUT (see --help)")};
@@ -27,18 +29,8 @@ int runColorize(const QStringList& args) {
   if (view != QLatin1String("modes") && view != QLatin1String("codes"))
     throw ToolError{ExitUsage, QStringLiteral("--view is modes or codes")};
 
-  ToolWorld world(opt.value(QStringLiteral("data")));
-  const int n = opt.intValue(QStringLiteral("scheme"), 1);
-  const QString datPath = QDir(world.dataDir()).filePath(QStringLiteral("Zolmira.dat"));
-  std::vector<SchemeRecord> records;
-  try {
-    records = readSchemeFile(datPath);
-  } catch (const VbError& e) {
-    throw ToolError{ExitFailed, QStringLiteral("cannot read %1: %2").arg(datPath, e.description)};
-  }
-  if (n < 1 || size_t(n) > records.size())
-    throw ToolError{ExitUsage, QStringLiteral("--scheme is 1 to %1 for %2").arg(records.size()).arg(datPath)};
-  const SchemeRecord& scheme = records[size_t(n) - 1];
+  const ToolWorld world(opt.value(QStringLiteral("data")));
+  const SchemeRecord scheme = schemeOption(opt, world);
 
   const InputFile in(opt.positional().at(0));
   OutputFile out(opt.positional().at(1));
@@ -50,6 +42,13 @@ int runColorize(const QStringList& args) {
     case ColorizeResult::LineEndsRefused: throw ToolError{ExitFailed, lineEndsMessage()};
     case ColorizeResult::Cancelled: throw ToolError{ExitCancelled, QStringLiteral("Operation canceled by user.")};
     case ColorizeResult::Failed: throw ToolError{ExitFailed, colorizeErrorMessage(*r.error)};
+  }
+  // The final line end as the editor keeps it when it loads the colored
+  // program, so that the file reads back as the program it was made from.
+  try {
+    keepFinalLineEnd(in.path(), out.path(), scheme);
+  } catch (const VbError& e) {
+    throw ToolError{ExitFailed, colorizeErrorMessage(e)};
   }
   out.commit();
   return ExitOk;

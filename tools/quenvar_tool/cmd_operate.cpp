@@ -25,8 +25,9 @@ int runOperate(const QStringList& args) {
                  "  --exclude-comments  no operation between the scheme's comment characters\n"
                  "%1\n"
                  "The count (\"12 Operations made.\") goes to standard error. A value that\n"
-                 "overflows is left as it was; the output is still written and the exit code is 1.")
-                 .arg(rtfPassOptionsHelp()));
+                 "overflows is left as it was.\n"
+                 "%2")
+                 .arg(rtfPassOptionsHelp(), exitCodesHelp(true)));
     return ExitOk;
   }
   if (opt.positional().size() != 2) throw ToolError{ExitUsage, QStringLiteral("needs IN and OUT (see --help)")};

@@ -20,8 +20,9 @@ int runReplace(const QStringList& args) {
                  "  --exclude-comments  no hit between the scheme's comment characters; a line\n"
                  "                      is given up at its first hit inside the comment\n"
                  "%1\n"
-                 "The count (\"3 Replacements made.\") goes to standard error.")
-                 .arg(rtfPassOptionsHelp()));
+                 "The count (\"3 Replacements made.\") goes to standard error.\n"
+                 "%2")
+                 .arg(rtfPassOptionsHelp(), exitCodesHelp(true)));
     return ExitOk;
   }
   if (opt.positional().size() != 2) throw ToolError{ExitUsage, QStringLiteral("needs IN and OUT (see --help)")};

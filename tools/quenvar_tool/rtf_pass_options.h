@@ -1,7 +1,6 @@
 #pragma once
 // Options shared by the tool commands that write a marked RTF document
-// (replace and operate): the scheme that gives the look, the line range and
-// the texts of the command line as the files' Latin-1 bytes.
+// (replace and operate): the scheme that gives the look and the line range.
 
 #include <QString>
 #include <cstdint>
@@ -17,13 +16,6 @@ QStringList rtfPassValueOptions();  // --data, --scheme, --lines
 QStringList rtfPassFlags();         // --progress
 // The lines of --help that describe them.
 QString rtfPassOptionsHelp();
-
-// --lines A:B (from 1, A <= B); without it every line.
-void lineRange(const Options& opt, int32_t& firstLine, int32_t& lastLine);
-
-// The option's text as Latin-1 bytes; a character outside Latin-1 is a usage
-// error.
-std::string latin1Value(const Options& opt, const QString& name);
 
 // The RTF pieces of scheme --scheme N (default 1) of the data file in the
 // world's data folder.
