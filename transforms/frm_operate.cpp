@@ -59,6 +59,10 @@ frmOperate::frmOperate(QWidget* parent) : QDialog(parent) {
     if (editable) {
       c->setInsertPolicy(QComboBox::NoInsert);
       c->lineEdit()->installEventFilter(this);
+      // Wide enough for a whole output format such as "##0.0###" and its
+      // history entries, not only for the few letters of an address.
+      c->setMinimumContentsLength(10);
+      c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     return c;
   };
