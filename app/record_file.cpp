@@ -70,7 +70,11 @@ void RecordWriter::separator() {
 void RecordWriter::text(const QString& s) {
   separator();
   out_.append('"');
-  out_.append(s.toLatin1());
+  // A double quote would end the text early when it is read again and cut
+  // off the rest: the form cannot hold one, so it is left out.
+  QByteArray bytes = s.toLatin1();
+  bytes.replace('"', QByteArray());
+  out_.append(bytes);
   out_.append('"');
 }
 

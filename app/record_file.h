@@ -33,7 +33,7 @@ class RecordReader {
 
 class RecordWriter {
  public:
-  void text(const QString& s);  // a quoted text field
+  void text(const QString& s);  // a quoted text field; a double quote in it is left out
   void number(qint64 n);        // a plain number field
   void endRecord();             // CR LF
   const QByteArray& bytes() const { return out_; }

@@ -258,7 +258,8 @@ LineColorizer::LineColorizer(const SchemeRecord& s, bool viewByModes) : byModes_
   }
   if (hasComment_) inUpper(opener_, kSeenOpener);
   if (!blockSkip_.empty()) inUpper(blockSkip_[0], kSeenSkip);
-  for (char ch : {'\\', '{', '}'}) inLine(ch, kSeenSpecial);
+  // An LF inside a line (mixed line ends) is written as an escape too.
+  for (char ch : {'\\', '{', '}', '\n'}) inLine(ch, kSeenSpecial);
   for (size_t i = 0; i < customs_.size(); ++i) {
     customs_[i].seenBit = uint64_t(1) << (kSeenFirstCustom + i);
     inLine(customs_[i].code[0], customs_[i].seenBit);
@@ -510,8 +511,9 @@ void LineColorizer::writeLine(PassOutput& out, std::string_view prefix, std::str
   markLine(line);
   const size_t len = line.size();
   const bool plain = !(seen_ & kSeenSpecial);
-  // Room for the worst case: every character escaped, a format at each marker.
-  const size_t bound = prefix.size() + (plain ? len : 2 * len) + touched_.size() * longestSlot_ + 2 + kShortSlot;
+  // Room for the worst case: every character escaped (an LF takes four
+  // bytes), a format at each marker.
+  const size_t bound = prefix.size() + (plain ? len : 4 * len) + touched_.size() * longestSlot_ + 2 + kShortSlot;
   char* p = out.claim(bound);
   if (!p) {
     // A line too long for one block goes the long way.
@@ -532,6 +534,11 @@ void LineColorizer::writeLine(PassOutput& out, std::string_view prefix, std::str
     }
     for (size_t i = from; i < to; ++i) {
       const char c = line[i];
+      if (c == '\n') {
+        std::memcpy(p, "\\'0a", 4);
+        p += 4;
+        continue;
+      }
       if (c == '\\' || c == '{' || c == '}') *p++ = '\\';
       *p++ = c;
     }

@@ -153,6 +153,10 @@ QString EscapeRtfText(const QString& text) {
       case u'\\': out += QStringLiteral("\\\\"); break;
       case u'{': out += QStringLiteral("\\{"); break;
       case u'}': out += QStringLiteral("\\}"); break;
+      // A line end inside a text is no line break in RTF and a reader drops
+      // it; the escape brings the byte back.
+      case u'\n': out += QStringLiteral("\\'0a"); break;
+      case u'\r': out += QStringLiteral("\\'0d"); break;
       default:
         if (c > 0xFF) out += QStringLiteral("\\u") + num(int(int16_t(c))) + QLatin1Char('?');
         else out += ch;
@@ -169,6 +173,12 @@ void appendEscapedRtf(std::string& out, std::string_view s) {
       out.append(s.data() + run, i - run);
       out.push_back('\\');
       out.push_back(c);
+      run = i + 1;
+    } else if (c == '\n' || c == '\r') {
+      // A bare line end is dropped by RTF readers: an LF inside a line of a
+      // document with mixed line ends would be lost and join two lines.
+      out.append(s.data() + run, i - run);
+      out.append(c == '\n' ? "\\'0a" : "\\'0d");
       run = i + 1;
     }
   }

@@ -56,7 +56,8 @@ QString buildRtfHeader(SchemeRecord& r);
 // the user and gives false, and the caller must then not save the record.
 bool BuildRtfHeader();
 
-// Backslash and braces escaped; every other character, control characters and
+// Backslash and braces escaped, and LF and CR as \'0a and \'0d (a reader
+// drops them bare); every other character, control characters and
 // characters up to 255 included, unchanged; a character above 255 as \uN?.
 QString EscapeRtfText(const QString& text);
 // The same on Latin-1 bytes, appended to out (for the streaming passes).

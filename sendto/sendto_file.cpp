@@ -22,7 +22,10 @@ SendToReadResult parseSendTo(const QByteArray& bytes) {
     if (in.lastEndedLine()) throw VbError(62, vbErrorDescription(62));
     const int current = in.readInt();
     if (!in.lastEndedLine()) throw VbError(13, vbErrorDescription(13));
-    if (count < 0 || count > kMaxEntries || current < 0) throw VbError(9, vbErrorDescription(9));
+    // The current entry is kept in 16 bits; a larger number is damage, not
+    // an entry to be cut down to some other one.
+    if (count < 0 || count > kMaxEntries || current < 0 || current > INT16_MAX)
+      throw VbError(9, vbErrorDescription(9));
     r.entries.CurrentEntry = int16_t(current);
     for (int i = 0; i < count; ++i) {
       QString fields[3];

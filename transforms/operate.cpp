@@ -123,6 +123,10 @@ int OperateLine(std::string& line, const std::string& addresses, const OperateSp
         if (h.start > int32_t(at)) {
           h.start += delta;
           h.end += delta;
+        } else if (h.end > int32_t(at)) {
+          // The change lies inside an earlier word's number (an address that
+          // is not a letter): that word grows or shrinks with it.
+          h.end += delta;
         }
       }
       hits.push_back({int32_t(at), int32_t(at) + newLen});
@@ -132,6 +136,21 @@ int OperateLine(std::string& line, const std::string& addresses, const OperateSp
     }
   }
   std::sort(hits.begin(), hits.end(), [](const HitSpan& x, const HitSpan& y) { return x.start < y.start; });
+  // Addresses that are not letters (a damaged history can hold any) may
+  // change one another's numbers; overlapping spans are merged and all are
+  // kept inside the line, so that the marked line is always well formed.
+  const auto len = int32_t(line.size());
+  size_t kept = 0;
+  for (HitSpan h : hits) {
+    h.start = std::clamp(h.start, 0, len);
+    h.end = std::clamp(h.end, h.start, len);
+    if (kept > 0 && h.start < hits[kept - 1].end) {
+      hits[kept - 1].end = std::max(hits[kept - 1].end, h.end);
+    } else if (h.end > h.start) {
+      hits[kept++] = h;
+    }
+  }
+  hits.resize(kept);
   return count;
 }
 
