@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <map>
 #include <unistd.h>
 
@@ -190,19 +189,22 @@ TEST_F(Installed, HelpAndVersionNeedNoDisplay) {
   EXPECT_FALSE(QFileInfo::exists(mine()));
 }
 
-// Starts the editor with a file and waits until the file's working copy is in
-// the program folder; then ends it (the working files stay, as after a crash,
-// so that they can be looked at).
+// Starts the editor with a file and waits until the file is open (its working
+// copy is in the program folder and it heads the recent files); then ends it.
+// The working files stay, as after a crash, so that they can be looked at.
 struct Started {
   bool opened = false;
   QByteArray err;
 };
 
 Started startAndOpen(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                     const QString& workingCopy) {
+                     const QString& programFolder) {
+  const QString settings = env.value(QStringLiteral("HOME")) + QStringLiteral("/.config/Zolmira/Zolmira.ini");
+  const auto opened = [&] {
+    return QFileInfo(programFolder + QStringLiteral("/TEMP2.TXT")).isFile() && bytes(settings).contains("RecentFile1=");
+  };
   QProcess p;
   p.setProcessEnvironment(env);
-  p.setProcessChannelMode(QProcess::SeparateChannels);
   p.start(program, args);
   Started s;
   if (!p.waitForStarted(10000)) {
@@ -211,11 +213,8 @@ Started startAndOpen(const QString& program, const QStringList& args, const QPro
   }
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 30000 && p.state() == QProcess::Running && !QFileInfo(workingCopy).isFile()) {
-    p.waitForFinished(100);
-  }
-  QThread::msleep(200);  // the copy is complete when the window has loaded it
-  s.opened = QFileInfo(workingCopy).isFile();
+  while (t.elapsed() < 30000 && p.state() == QProcess::Running && !opened()) p.waitForFinished(100);
+  s.opened = opened();
   p.terminate();
   if (!p.waitForFinished(5000)) p.kill(), p.waitForFinished();
   s.err = p.readAllStandardError();
@@ -244,8 +243,8 @@ TEST_F(Installed, FirstStartMakesThePerUserProgramFolder) {
   const auto prefixBefore = snapshot(prefix());
 
   const QString exe = prog.takeFirst();
-  const Started s = startAndOpen(exe, prog + QStringList{part}, userEnvironment(home()), mine() + "/TEMP2.TXT");
-  ASSERT_TRUE(s.opened) << "the document's working copy never appeared in " << mine().toStdString() << "\n"
+  const Started s = startAndOpen(exe, prog + QStringList{part}, userEnvironment(home()), mine());
+  ASSERT_TRUE(s.opened) << "the document never opened in " << mine().toStdString() << "\n"
                         << s.err.toStdString();
 
   // The folder holds the shipped data and the working copy of the document.
@@ -294,7 +293,7 @@ TEST(PortableCopy, FolderThatCannotBeWrittenGetsAPerUserCopy) {
   const Started s = startAndOpen(unshare,
                                  {QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                                   remount + QStringLiteral(" && exec \"$0/quenvar\" \"$1\""), bin, part},
-                                 userEnvironment(home), mine + "/TEMP2.TXT");
+                                 userEnvironment(home), mine);
   ASSERT_TRUE(s.opened) << s.err.toStdString();
   const auto copied = dataFiles(mine);
   for (const auto& [rel, content] : dataFiles(bin)) {
