@@ -7,6 +7,7 @@
 
 #include "app/program_folder.h"
 #include "app/startup.h"
+#include "info/program_icon.h"
 #include "platform/qt_dialogs.h"
 #include "quenvar_version.h"
 
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quenvar"));
   // Lets the desktop match the windows with the installed entry and its icon.
   QApplication::setDesktopFileName(QStringLiteral("quenvar"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quenvar")));
+  // The installed icon of the desktop's theme, else the program's own drawing.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quenvar"), qv::programIcon()));
   static qv::QtDialogs dialogs;
   qv::setDialogs(&dialogs);
   QStringList args = QCoreApplication::arguments();
