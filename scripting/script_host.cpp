@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <typeinfo>
 
 #include "app/app_state.h"
 #include "app/documents.h"
@@ -39,7 +40,10 @@ QString ReadScriptText(const QString& path, bool* missing) {
 ScriptHost::ScriptHost(MDIForm1* main) : QObject(main), main_(main), application_(main, this) {
   control_.setTimeout(kTimeout);
   control_.setUiHost(this);
-  setScriptHooks(this);
+  // The program's hooks from here on, unless hooks of another kind were put
+  // in place first (a test that watches the calls keeps its own).
+  ScriptHooks& current = scriptHooks();
+  if (typeid(current) == typeid(ScriptHooks) || dynamic_cast<ScriptHost*>(&current)) setScriptHooks(this);
 }
 
 ScriptHost::~ScriptHost() {

@@ -32,7 +32,8 @@ class ScriptHost : public QObject, public ScriptHooks, public vbs::UiHost {
  public:
   static constexpr int kTimeout = 10000;  // milliseconds a macro may run
 
-  // Installs itself as the program's script hooks until it is destroyed.
+  // Installs itself as the program's script hooks until it is destroyed
+  // (hooks of another kind already installed stay in place).
   explicit ScriptHost(MDIForm1* main);
   ~ScriptHost() override;
 

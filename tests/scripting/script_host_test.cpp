@@ -268,6 +268,21 @@ TEST(ScriptHost, MissingMainMacroFile) {
   EXPECT_EQ(dynamic_cast<ScriptHost*>(&scriptHooks()), nullptr);
 }
 
+TEST(ScriptHost, MainFileSavedElsewhereWithTheUtf8Mark) {
+  // Saved by another editor as UTF-8 with its mark: read as such, not as
+  // three stray characters in line 1.
+  ScriptingWorld w;
+  w.mainScript("\xEF\xBB\xBFSub V_Degree()\r\n  SelText = \"ANGLE 45\xC2\xB0\"\r\nEnd Sub\r\n");
+  w.start();
+  EXPECT_TRUE(w.scriptErrors().isEmpty());
+  frmEditor* doc = NewDocument();
+  w.settle();
+  ASSERT_TRUE(w.choose(doc, QStringLiteral("V_Degree")));
+  EXPECT_EQ(doc->rtfTextBox->Text(), QStringLiteral("ANGLE 45\u00B0"));
+  // Without the mark the bytes are Latin-1, as the editor writes them.
+  EXPECT_EQ(ReadScriptText(w.world.write(QStringLiteral("Script/latin.vbs"), "' \xB0\r\n")), QStringLiteral("' \u00B0\r\n"));
+}
+
 TEST(ScriptHost, MsgBoxAndInputBoxAskThroughTheProgramsDialogs) {
   ScriptingWorld w;
   w.mainScript("Dim Answer, Typed, Cancelled\r\n"
