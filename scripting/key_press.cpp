@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 namespace qv {
@@ -182,10 +183,11 @@ class Parser {
   qsizetype i_ = 0;
 };
 
-// An enabled action of the window's menus (the active document's menus stand
-// in the main window's menu bar) or of the widget and its parents that has
-// this shortcut.
-QAction* shortcutAction(QWidget* target, const QKeySequence& seq) {
+// Runs the shortcut a real key press would reach: an enabled action of the
+// window's menus (the active document's menus stand in the main window's
+// menu bar) or of the widget and its parents, or an enabled shortcut object
+// of the widget and its parents. False when the key has none.
+bool triggerShortcut(QWidget* target, const QKeySequence& seq) {
   QAction* found = nullptr;
   std::function<void(QAction*)> walk = [&](QAction* a) {
     if (found || !a->isVisible() || !a->isEnabled()) return;
@@ -195,12 +197,22 @@ QAction* shortcutAction(QWidget* target, const QKeySequence& seq) {
       found = a;
     }
   };
-  for (QWidget* w = target; w && !found; w = w->parentWidget()) {
+  for (QWidget* w = target; w; w = w->parentWidget()) {
     for (QAction* a : w->actions()) walk(a);
     if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuWidget())
       for (QAction* a : main->menuWidget()->actions()) walk(a);
+    if (found) {
+      found->trigger();
+      return true;
+    }
+    for (QShortcut* sc : w->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+      if (sc->isEnabled() && sc->key() == seq) {
+        emit sc->activated();
+        return true;
+      }
+    }
   }
-  return found;
+  return false;
 }
 
 class KeyEvent : public QEvent {
@@ -259,12 +271,7 @@ void DeliverKey(const KeyStroke& s, QWidget* target) {
   QKeyEvent over(QEvent::ShortcutOverride, s.key, s.modifiers, s.text);
   over.ignore();
   QCoreApplication::sendEvent(w, &over);
-  if (!over.isAccepted() && w) {
-    if (QAction* a = shortcutAction(w, seq)) {
-      a->trigger();
-      return;
-    }
-  }
+  if (!over.isAccepted() && w && triggerShortcut(w, seq)) return;
   if (!w) return;
   QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
   QCoreApplication::sendEvent(w, &press);

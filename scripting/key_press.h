@@ -37,7 +37,9 @@ std::optional<std::vector<KeyStroke>> ParseKeys(const QString& keys);
 
 // Posts the keys and returns at once. Each key goes, when its turn comes, to
 // the widget that has the keyboard focus then (or to fallback() when nothing
-// has it): a shortcut of that window's menus first, as a real key press would.
+// has it), after the shortcuts of its window (menu items and shortcut
+// objects), as a real key press would. Menu titles ("%F" for File) are not
+// opened.
 void PostKeys(const std::vector<KeyStroke>& strokes, std::function<QWidget*()> fallback = {});
 
 // Delivers one key to a widget now: the shortcut test, then press and release.

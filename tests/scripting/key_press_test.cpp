@@ -116,6 +116,14 @@ TEST_F(KeyDelivery, ShortcutOfTheActiveDocumentsMenus) {
   EXPECT_EQ(doc->rtfTextBox->Text(), QStringLiteral("N20 G01 X10"));
 }
 
+TEST_F(KeyDelivery, ShortcutObjectOfTheDocument) {
+  // F1 is a shortcut of the document window itself: the help opens.
+  run(QStringLiteral("KeyPress \"{F1}\""));
+  w.settle();
+  ASSERT_EQ(w.world.launcher().starts.size(), 1u);
+  EXPECT_TRUE(w.world.launcher().starts[0].document);
+}
+
 TEST_F(KeyDelivery, BrokenKeysAreSkippedWithoutAMessage) {
   run(QStringLiteral("KeyPress \"abc{NOPE}\""));
   w.settle();

@@ -99,6 +99,22 @@ TEST(ScriptHost, ExecuteListsTheVProceduresAndRunsTheChosenOne) {
   EXPECT_EQ(doc->rtfTextBox->Text(), QStringLiteral("SQUARE"));
 }
 
+TEST(ScriptHost, CtrlLInTheDocumentShowsTheList) {
+  ScriptingWorld w;
+  w.mainScript(kListMain);
+  MDIForm1* m = w.start();
+  frmEditor* doc = NewDocument();
+  w.settle();
+  QApplication::setActiveWindow(m);
+  w.activate(doc);
+  doc->rtfTextBox->editorWidget()->setFocus();
+  QTest::keyClick(doc->rtfTextBox->editorWidget(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(doc->mnuProcedures->isVisible());
+  EXPECT_EQ(doc->mnuProcc->item(1)->text(), QStringLiteral("&Square"));
+  doc->mnuProcedures->hide();
+  EXPECT_EQ(doc->rtfTextBox->Text(), QString());  // the key did nothing else
+}
+
 TEST(ScriptHost, LoadScriptFileRunsFilesOfTheMacroFolder) {
   ScriptingWorld w;
   w.mainScript("Dim Runs\r\nRuns = 0\r\nSub V_Tools()\r\n  LoadScriptFile \"Tools\"\r\n"
