@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/safe_file.h"
 #include "app/vb_error.h"
+#include "editor/frm_editor.h"
 #include "platform/dialogs.h"
 #include "platform/rich_text_box.h"
 
@@ -108,6 +109,9 @@ void ViewerLink::cView_CurrentLine(int n) {
     const int length = box_->LineLength(pos);
     box_->SetSel(pos, pos + length);
     box_->setFocus();
+    // The line display follows the caret on keys and clicks in the text; a
+    // pick in the plot moves the caret without either, so it is shown here.
+    if (auto* editor = qobject_cast<frmEditor*>(window_.data())) editor->ShowLineNum();
   });
 }
 

@@ -247,6 +247,8 @@ TEST(ViewerLinkWindow, ShowPickAndCaretInTheRunningProgram) {
   ToolPathView* view = viewer->window()->view();
   QTest::mouseClick(view, Qt::LeftButton, {}, view->transform().toScreen({50, 15, -1}).toPoint());
   EXPECT_EQ(e->rtfTextBox->SelText(), "Y30");
+  // The status bar names the picked line, not the one the caret left.
+  EXPECT_EQ(w.main->SBar->panel(QStringLiteral("Range"))->text(), QStringLiteral("Line 4 of 5 "));
 
   e->rtfTextBox->setSelStart(e->rtfTextBox->LineIndex(2) + 1);
   e->ShowLineNum();
