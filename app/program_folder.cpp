@@ -61,16 +61,25 @@ QString copyFile(const QString& from, const QString& to) {
   return QString();
 }
 
-// Calls visit(path, relative) for every shipped data file. The programs of a
-// portable copy stay behind: they are not data.
+// The working files of a program folder: a portable copy may hold those of
+// its last run, which are not data.
+bool isWorkingFile(const QString& relative) {
+  static const QStringList names = {"TEMP1.TXT", "TEMP2.TXT",    "TEMP3.TXT",     "Grafx.TXT",
+                                    "PrintRTF.RTF", "UNDO.RTF", "sampletext.rtf"};
+  return names.contains(relative);
+}
+
+// Calls visit(path, relative) for every shipped data file. The programs and
+// working files of a portable copy stay behind.
 template <typename Visit>
 void forEachShippedFile(const QString& shipped, Visit visit) {
   const QDir root(shipped);
   QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    if (it.fileInfo().isExecutable()) continue;
-    visit(path, root.relativeFilePath(path));
+    const QString relative = root.relativeFilePath(path);
+    if (it.fileInfo().isExecutable() || isWorkingFile(relative)) continue;
+    visit(path, relative);
   }
 }
 

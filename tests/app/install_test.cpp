@@ -75,13 +75,17 @@ std::map<QString, QString> snapshot(const QString& root) {
   return out;
 }
 
-// Shipped data files below root, relative path -> content.
+// The data files of a program folder, relative path -> content: neither its
+// programs nor the working files of a run.
 std::map<QString, QByteArray> dataFiles(const QString& root) {
+  static const QStringList working = {"TEMP1.TXT", "TEMP2.TXT",    "TEMP3.TXT",     "Grafx.TXT",
+                                      "PrintRTF.RTF", "UNDO.RTF", "sampletext.rtf"};
   std::map<QString, QByteArray> out;
   QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString f = it.next();
-    if (!it.fileInfo().isExecutable()) out[QDir(root).relativeFilePath(f)] = bytes(f);
+    const QString rel = QDir(root).relativeFilePath(f);
+    if (!it.fileInfo().isExecutable() && !working.contains(rel)) out[rel] = bytes(f);
   }
   return out;
 }
@@ -289,7 +293,6 @@ TEST(PortableCopy, FolderThatCannotBeWrittenGetsAPerUserCopy) {
   const QString mine = home + "/.local/share/Zolmira";
   const QString part = root.path() + "/O1002.nc";
   put(part, "N10 G00 X0\r\n");
-  const auto before = snapshot(bin);
   const Started s = startAndOpen(unshare,
                                  {QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                                   remount + QStringLiteral(" && exec \"$0/quenvar\" \"$1\""), bin, part},
@@ -301,7 +304,8 @@ TEST(PortableCopy, FolderThatCannotBeWrittenGetsAPerUserCopy) {
     EXPECT_EQ(copied.at(rel), content) << rel.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(mine + "/quenvar"));  // the programs stay behind
-  EXPECT_EQ(snapshot(bin), before);
+  EXPECT_EQ(bytes(mine + "/TEMP2.TXT"), "N10 G00 X0\r\n");
+  EXPECT_NE(bytes(bin + "/TEMP2.TXT"), "N10 G00 X0\r\n");  // nothing of this run beside the program
 }
 
 }  // namespace

@@ -128,6 +128,22 @@ TEST(ProgramFolder, FirstStartOfAnInstalledProgramCopiesTheShippedData) {
   EXPECT_EQ(toolDataFolder(m.bin()), m.mine());
 }
 
+TEST(ProgramFolder, ProgramsAndWorkingFilesOfAPortableCopyStayBehind) {
+  Machine m;
+  // A portable copy holds its programs and maybe the working files of its
+  // last run beside the data.
+  const QString portable = m.root() + "/share/quenvar-portable";
+  put(portable + "/Zolmira.dat", "schemes");
+  put(portable + "/quenvar", "\x7f" "ELF");
+  QFile::setPermissions(portable + "/quenvar", QFile::permissions(portable + "/quenvar") | QFile::ExeOwner);
+  for (const char* f : {"TEMP1.TXT", "TEMP2.TXT", "TEMP3.TXT", "Grafx.TXT", "PrintRTF.RTF", "UNDO.RTF", "sampletext.rtf"})
+    put(portable + "/" + f, "left over");
+  put(portable + "/samples/TEMP2.TXT", "a sample that happens to have the name");
+  EXPECT_TRUE(fillProgramFolder(portable, m.mine()).isEmpty());
+  EXPECT_EQ(QDir(m.mine()).entryList(QDir::Files), QStringList{"Zolmira.dat"});
+  EXPECT_TRUE(QFileInfo::exists(m.mine() + "/samples/TEMP2.TXT"));
+}
+
 TEST(ProgramFolder, ToolReadsTheInstalledDataBeforeTheFirstStart) {
   Machine m;
   EXPECT_EQ(toolDataFolder(m.bin()), m.shipped());
