@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "app/file_helpers.h"
 #include "app/vb_error.h"
@@ -220,17 +221,47 @@ void RichTextBox::LoadFile(const QString& path, int type) {
   errno = 0;
   if (QFileInfo(path).isDir()) throwFileError(EISDIR, path);
   if (!f.open(QIODevice::ReadOnly)) throwFileError(errnoOf(f, path), path);
-  QByteArray data = f.readAll();
+  const auto readOrThrow = [&](char* buffer, qint64 capacity) {
+    errno = 0;
+    const qint64 n = f.read(buffer, capacity);
+    if (n < 0 || f.error() != QFileDevice::NoError) throwFileError(errnoOf(f, path), path);
+    return n;
+  };
+  // The start decides the kind; a file that is rich text is read block by
+  // block while it is parsed, since its RTF is far bigger than its text.
+  QByteArray data(qsizetype(1) << 16, Qt::Uninitialized);
+  data.resize(readOrThrow(data.data(), data.size()));
+  qsizetype blank = 0;
+  while (blank < data.size() && (data[blank] == ' ' || data[blank] == '\t' || data[blank] == '\r' || data[blank] == '\n'))
+    ++blank;
+  const bool decided = blank < data.size() || f.atEnd();
+  if (type == 0 && decided && looksLikeRtf(data)) {
+    const CharFormat base = d->styles.format(d->length() > 0 ? d->styleAt(0) : d->emptyStyle);
+    qsizetype given = 0;
+    const RtfSource source = [&](char* buffer, qsizetype capacity) -> qsizetype {
+      if (given < data.size()) {
+        const qsizetype n = std::min(capacity, data.size() - given);
+        std::memcpy(buffer, data.constData() + given, size_t(n));
+        given += n;
+        return n;
+      }
+      return qsizetype(readOrThrow(buffer, capacity));
+    };
+    RtfDocument doc = readRtf(source, qsizetype(f.size()), base);
+    f.close();
+    d->loadDocument(std::move(doc));
+    return;
+  }
+  // Plain text, or a file named as rich text that is not: shown as it is.
+  data += f.readAll();
   if (f.error() != QFileDevice::NoError) throwFileError(errnoOf(f, path), path);
   f.close();
   if (type == 0 && looksLikeRtf(data)) {
-    RtfDocument doc = readRtf(data, d->styles.format(d->length() > 0 ? d->styleAt(0) : d->emptyStyle));
-    data = QByteArray();  // the RTF is far bigger than its text: let it go before loading
-    d->loadDocument(std::move(doc));
-  } else {
-    // Plain text, or a file named as rich text that is not: shown as it is.
-    d->loadPlain(data);
+    // Only blanks in the first block: decided on the whole file.
+    d->loadDocument(readRtf(data, d->styles.format(d->length() > 0 ? d->styleAt(0) : d->emptyStyle)));
+    return;
   }
+  d->loadPlain(data);
 }
 
 void RichTextBox::SaveFile(const QString& path, int type) const {

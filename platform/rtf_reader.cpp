@@ -1,5 +1,6 @@
 #include "platform/rtf_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -171,11 +172,31 @@ inline bool isLetter(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c 
 class Reader {
  public:
   Reader(const char* data, qsizetype size, const CharFormat& base)
-      : p_(reinterpret_cast<const uchar*>(data)), end_(p_ + size), base_(base) {}
+      : p_(reinterpret_cast<const uchar*>(data)), end_(p_ + size), base_(base), sizeHint_(size) {}
+  // Input read block by block from source into a window of its own.
+  Reader(const RtfSource& source, qsizetype sizeHint, const CharFormat& base)
+      : p_(nullptr), end_(nullptr), base_(base), source_(&source), sizeHint_(sizeHint) {
+    window_.resize(kWindow + kLookahead);
+    p_ = end_ = reinterpret_cast<const uchar*>(window_.data());
+  }
 
   RtfDocument run();
 
  private:
+  // A streamed input keeps at least kLookahead bytes ahead of the reading
+  // position where the input has them, so every item but an absurdly long
+  // control word is read from the window as it stands.
+  static constexpr qsizetype kWindow = qsizetype(1) << 20;
+  static constexpr qsizetype kLookahead = qsizetype(1) << 16;
+  void refill();
+  // True when a byte is left, refilling the window when it ran dry.
+  bool more() {
+    if (p_ < end_) return true;
+    if (!source_ || sourceDone_) return false;
+    refill();
+    return p_ < end_;
+  }
+
   struct Font { QByteArray name, family; };
 
   int formatId();
@@ -216,7 +237,36 @@ class Reader {
   int parStyle_ = 0;
   bool indentFixed_ = false;
   bool sawLi_ = false;
+
+  const RtfSource* source_ = nullptr;
+  std::vector<char> window_;
+  bool sourceDone_ = false;
+  qsizetype sizeHint_ = 0;
+  qsizetype binLeft_ = 0;  // bytes of \bin data beyond the window still to skip
 };
+
+void Reader::refill() {
+  char* base = window_.data();
+  const qsizetype keep = end_ - p_;
+  if (keep > 0 && reinterpret_cast<const char*>(p_) != base) std::memmove(base, p_, size_t(keep));
+  qsizetype have = keep;
+  while (!sourceDone_ && have < kWindow) {
+    const qsizetype n = (*source_)(base + have, kWindow + kLookahead - have);
+    if (n <= 0) {
+      sourceDone_ = true;
+      break;
+    }
+    // Binary data that ran past the window is dropped as it comes in.
+    const qsizetype drop = std::min(binLeft_, n);
+    if (drop > 0) {
+      std::memmove(base + have, base + have + drop, size_t(n - drop));
+      binLeft_ -= drop;
+    }
+    have += n - drop;
+  }
+  p_ = reinterpret_cast<const uchar*>(base);
+  end_ = p_ + have;
+}
 
 int Reader::resolve(const State& s) {
   CharFormat f = base_;
@@ -357,27 +407,36 @@ void Reader::controlSymbol() {
 }
 
 void Reader::controlWord() {
-  const uchar* w = p_;
-  while (p_ < end_ && isLetter(*p_)) ++p_;
-  int n = int(p_ - w);
+  // The word is kept aside: a streamed window may move under a long one.
+  char w[33];
+  int n = 0;
+  while (more() && isLetter(*p_)) {
+    if (n < 33) w[n] = char(*p_);
+    ++n;
+    ++p_;
+  }
   bool hasParam = false;
   long param = 0;
   bool neg = false;
+  if (source_ && end_ - p_ < 2) refill();
   if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && *(p_ + 1) >= '0' && *(p_ + 1) <= '9') neg = true, ++p_;
-  while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+  while (more() && *p_ >= '0' && *p_ <= '9') {
     hasParam = true;
     if (param < kParamLimit) param = param * 10 + (*p_ - '0');
     ++p_;
   }
   if (param > kParamLimit) param = kParamLimit;
   if (neg) param = -param;
-  if (p_ < end_ && *p_ == ' ') ++p_;
+  if (more() && *p_ == ' ') ++p_;
 
-  Word word = n > 0 && n <= 32 ? lookup(reinterpret_cast<const char*>(w), n) : W_None;
+  Word word = n > 0 && n <= 32 ? lookup(w, n) : W_None;
   if (word == W_Bin) {
     // Binary data: skipped by its count, never read.
     long count = hasParam && param > 0 ? param : 0;
-    if (count > end_ - p_) count = long(end_ - p_);
+    if (count > end_ - p_) {
+      if (source_) binLeft_ = count - (end_ - p_);
+      count = long(end_ - p_);
+    }
     p_ += count;
     consumeSkip();
     return;
@@ -400,7 +459,7 @@ void Reader::controlWord() {
         fontPending_ = true;
         break;
       case W_Family:
-        fontFamily_ = QByteArray(reinterpret_cast<const char*>(w), n);
+        fontFamily_ = QByteArray(w, n);
         break;
       default:
         break;
@@ -466,10 +525,11 @@ void Reader::controlWord() {
 }
 
 RtfDocument Reader::run() {
-  doc_.text.reserve((end_ - p_) / 4);
-  doc_.styles.reserve((end_ - p_) / 4);
+  doc_.text.reserve(sizeHint_ / 4);
+  doc_.styles.reserve(sizeHint_ / 4);
   stack_.reserve(64);
-  while (p_ < end_ && !done_) {
+  while (!done_ && more()) {
+    if (source_ && end_ - p_ < kLookahead && !sourceDone_) refill();
     uchar c = *p_;
     if (!started_) {
       ++p_;
@@ -504,7 +564,7 @@ RtfDocument Reader::run() {
       }
       case '\\':
         ++p_;
-        if (p_ >= end_) break;
+        if (!more()) break;
         if (isLetter(*p_)) controlWord();
         else controlSymbol();
         break;
@@ -567,6 +627,10 @@ bool looksLikeRtf(const char* data, qsizetype size) {
 
 RtfDocument readRtf(const char* data, qsizetype size, const CharFormat& base) {
   return Reader(data, size, base).run();
+}
+
+RtfDocument readRtf(const RtfSource& source, qsizetype sizeHint, const CharFormat& base) {
+  return Reader(source, sizeHint, base).run();
 }
 
 }  // namespace qv

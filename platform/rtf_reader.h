@@ -8,6 +8,7 @@
 // in the input, and always ends.
 
 #include <QByteArray>
+#include <functional>
 
 #include "platform/rtf_document.h"
 
@@ -23,5 +24,14 @@ RtfDocument readRtf(const char* data, qsizetype size, const CharFormat& base = d
 inline RtfDocument readRtf(const QByteArray& b, const CharFormat& base = defaultCharFormat()) {
   return readRtf(b.constData(), b.size(), base);
 }
+
+// The same on input read block by block: source fills up to capacity bytes
+// of buffer and answers how many it gave, 0 at the end (an exception it
+// throws ends the reading). The document is the one the whole input in
+// memory gives; sizeHint (the input's size, when known) only sizes buffers.
+// A colored program's RTF is ten times its text, and this way never sits in
+// memory at once.
+using RtfSource = std::function<qsizetype(char* buffer, qsizetype capacity)>;
+RtfDocument readRtf(const RtfSource& source, qsizetype sizeHint, const CharFormat& base = defaultCharFormat());
 
 }  // namespace qv

@@ -4,7 +4,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 #include <random>
+#include <stdexcept>
 
 #include "platform/rtf_reader.h"
 
@@ -254,4 +257,65 @@ TEST(RtfReader, RecognisesRichText) {
   EXPECT_FALSE(qv::looksLikeRtf(QByteArray("N10 G00")));
   EXPECT_FALSE(qv::looksLikeRtf(QByteArray("{\\rt")));
   EXPECT_FALSE(qv::looksLikeRtf(QByteArray()));
+}
+
+namespace {
+
+// Every kind of item the reader meets, many times over, so that the ends of
+// the streamed window fall inside each kind somewhere (the unit's length
+// shares no factor with the window's).
+QByteArray streamingSample(int padding) {
+  QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}}\r\n"
+                   "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\r\n"
+                   "\\deflang1033\\pard\\plain\\li200 ";
+  rtf += QByteArray(padding, 'P');
+  const QByteArray unit =
+      "\\f1\\fs20\\cf1\\b\\i0\\strike0\\ul0 G01\\plain\\f0\\fs20\\cf0\\b0 X12.5 \\{a\\}\\\\ \\'e9\\u233?"
+      "{\\*\\skipped gone}{\\cf2\\highlight1 shade}\\tab Y-3\\line (comment)\r\n\\par\\li200 N";
+  for (int i = 0; i < 20000; ++i) rtf += unit;
+  // Binary data and a control word longer than the lookahead.
+  rtf += "{\\pict\\bin300000 " + QByteArray(300000, '}') + "}after";
+  rtf += "\\" + QByteArray(70000, 'x') + "17 tail\\" + QByteArray(20, 'q') + "-" + QByteArray(90000, '5') + " end";
+  rtf += "\r\n\\par}\r\n";
+  return rtf;
+}
+
+}  // namespace
+
+TEST(RtfReader, StreamedInputReadsAsTheWholeInMemory) {
+  for (int padding : {0, 1, 7, 33}) {
+    const QByteArray rtf = streamingSample(padding);
+    const RtfDocument whole = qv::readRtf(rtf, base());
+    for (qsizetype piece : {qsizetype(4093), qsizetype(1) << 20}) {
+      qsizetype at = 0;
+      const qv::RtfSource source = [&](char* buffer, qsizetype capacity) {
+        const qsizetype n = std::min({capacity, piece, rtf.size() - at});
+        std::memcpy(buffer, rtf.constData() + at, size_t(n));
+        at += n;
+        return n;
+      };
+      const RtfDocument streamed = qv::readRtf(source, rtf.size(), base());
+      SCOPED_TRACE(testing::Message() << "padding " << padding << ", pieces of " << piece);
+      ASSERT_EQ(streamed.text, whole.text);
+      EXPECT_EQ(streamed.styles, whole.styles);
+      EXPECT_EQ(describe(streamed), describe(whole));
+      EXPECT_EQ(streamed.formats.size(), whole.formats.size());
+      EXPECT_EQ(streamed.endFormat, whole.endFormat);
+      EXPECT_EQ(streamed.leftIndent, whole.leftIndent);
+    }
+  }
+  EXPECT_TRUE(qv::readRtf(streamingSample(0), base()).text.endsWith("aftertailend"));
+}
+
+TEST(RtfReader, AFailingSourceEndsTheReading) {
+  const QByteArray rtf = streamingSample(0);
+  qsizetype at = 0;
+  const qv::RtfSource source = [&](char* buffer, qsizetype capacity) -> qsizetype {
+    if (at > 0) throw std::runtime_error("read error");
+    const qsizetype n = std::min(capacity, rtf.size());
+    std::memcpy(buffer, rtf.constData(), size_t(n));
+    at += n;
+    return n;
+  };
+  EXPECT_THROW(qv::readRtf(source, rtf.size(), base()), std::runtime_error);
 }
