@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kReadBlock = 1 << 16;
+constexpr size_t kReadBlock = 1 << 18;
 constexpr int64_t kReportEvery = 1 << 20;
 
 int openOrThrow(const QString& path, int flags) {

@@ -90,7 +90,7 @@ class PassOutput {
   // Writes what is buffered and closes the file; throws when either fails.
   void close();
 
-  static constexpr size_t kBlock = 1 << 16;
+  static constexpr size_t kBlock = 1 << 20;
 
  private:
   void flush();
