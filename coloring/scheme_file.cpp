@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/file_helpers.h"
+#include "app/safe_file.h"
 #include "app/vb_error.h"
 #include "coloring/rtf_writer.h"
 #include "platform/dialogs.h"
@@ -47,16 +47,10 @@ std::optional<QByteArray> loadDataFile() {
   return all;
 }
 
-void writeWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) throwFileError(errno ? errno : EACCES, path);
-  if (out.write(bytes) != bytes.size()) {
-    const int err = errno ? errno : EIO;
-    out.cancelWriting();
-    throwFileError(err, path);
-  }
-  if (!out.commit()) throwFileError(errno ? errno : EIO, path);
-}
+// Through the program's safe write: synced to the disk before the rename (so
+// a failing disk is reported, not found out at the next start), the file's
+// mode kept, a symbolic link kept as a link.
+void writeWhole(const QString& path, const QByteArray& bytes) { safeWriteFile(path, bytes); }
 
 QString failureText(const QString& what, const VbError& e) {
   return what + QStringLiteral(" The data file was left as it was.\r\n") + e.description;
