@@ -23,6 +23,43 @@ const QString kScriptError = QStringLiteral("Script Error");
 
 }  // namespace
 
+// The program's dialogs as a macro reaches them: each one stops the macro's
+// time-out while it waits for the user.
+class PausingDialogs : public Dialogs {
+ public:
+  explicit PausingDialogs(vbs::ScriptControl& control) : control_(control) {}
+  Dialogs* inner = nullptr;
+
+  MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                       int defaultButton) override {
+    vbs::ScriptControl::TimeoutPause pause(control_);
+    return inner->messageBox(text, buttons, icon, title, defaultButton);
+  }
+  std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+    vbs::ScriptControl::TimeoutPause pause(control_);
+    return inner->inputBox(prompt, title, defaultText);
+  }
+  std::optional<QString> openFile(FileDialogState& state) override {
+    vbs::ScriptControl::TimeoutPause pause(control_);
+    return inner->openFile(state);
+  }
+  std::optional<QString> saveFile(FileDialogState& state) override {
+    vbs::ScriptControl::TimeoutPause pause(control_);
+    return inner->saveFile(state);
+  }
+  std::optional<QFont> chooseFont(const QFont& initial, const QString& title) override {
+    vbs::ScriptControl::TimeoutPause pause(control_);
+    return inner->chooseFont(initial, title);
+  }
+  std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override {
+    vbs::ScriptControl::TimeoutPause pause(control_);
+    return inner->chooseColor(initial, title);
+  }
+
+ private:
+  vbs::ScriptControl& control_;
+};
+
 QString ReadScriptText(const QString& path, bool* missing) {
   if (missing) *missing = false;
   QFile f(path);
@@ -37,7 +74,8 @@ QString ReadScriptText(const QString& path, bool* missing) {
   return QString::fromLatin1(bytes);
 }
 
-ScriptHost::ScriptHost(MDIForm1* main) : QObject(main), main_(main), application_(main, this) {
+ScriptHost::ScriptHost(MDIForm1* main)
+    : QObject(main), main_(main), application_(main, this), pausing_(std::make_unique<PausingDialogs>(control_)) {
   control_.setTimeout(kTimeout);
   control_.setUiHost(this);
   // The program's hooks from here on, unless hooks of another kind were put
@@ -59,13 +97,20 @@ QString ScriptHost::mainScriptPath() { return macroFolder() + QStringLiteral("ma
 
 template <typename F>
 void ScriptHost::enter(F&& f) {
-  ++depth_;
+  // The outermost call puts the pausing dialogs in front of the program's
+  // own, and takes them away again when it is done.
+  Dialogs& current = dialogs();
+  const bool outermost = &current != pausing_.get();
+  if (outermost) {
+    pausing_->inner = &current;
+    setDialogs(pausing_.get());
+  }
   try {
     f();
   } catch (...) {
   }
-  --depth_;
-  if (depth_ == 0 && reloadPending_) {
+  if (outermost && &dialogs() == pausing_.get()) setDialogs(pausing_->inner);
+  if (!control_.running() && reloadPending_) {
     reloadPending_ = false;
     ResetCode();
   }
@@ -109,7 +154,7 @@ void ScriptHost::ReportScriptError(const QString& fileName) {
 }
 
 void ScriptHost::ResetCode() {
-  if (depth_ > 0) {
+  if (control_.running()) {
     reloadPending_ = true;
     return;
   }

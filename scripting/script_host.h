@@ -26,6 +26,7 @@ namespace qv {
 
 class MDIForm1;
 class frmEditor;
+class PausingDialogs;
 
 class ScriptHost : public QObject, public ScriptHooks, public vbs::UiHost {
   Q_OBJECT
@@ -76,7 +77,10 @@ class ScriptHost : public QObject, public ScriptHooks, public vbs::UiHost {
  private:
   // Runs a call into the engine; a reload asked for while a macro runs (the
   // macro saved the main macro file) waits until the outermost call is done,
-  // since the engine cannot be emptied under a running macro.
+  // since the engine cannot be emptied under a running macro. While it runs,
+  // every dialog of the program stops the macro's time-out as it waits for
+  // the user (Save As of Save, the open dialog of DlgOpen, a message of
+  // Operate), as MsgBox and InputBox do.
   template <typename F>
   void enter(F&& f);
   void addFile(const QString& path, const QString& reportName);
@@ -87,7 +91,7 @@ class ScriptHost : public QObject, public ScriptHooks, public vbs::UiHost {
   // script values may still reach the object as they are released.
   ApplicationObject application_;
   vbs::ScriptControl control_;
-  int depth_ = 0;
+  std::unique_ptr<PausingDialogs> pausing_;
   bool reloadPending_ = false;
 };
 

@@ -38,12 +38,18 @@ Interpreter::~Interpreter() {
   globalStore_.clear();
 }
 
-Interpreter::PauseClock::PauseClock(Interpreter& in) : in_(in), start_(std::chrono::steady_clock::now()) {}
-Interpreter::PauseClock::~PauseClock() { in_.deadline_ += std::chrono::steady_clock::now() - start_; }
+void Interpreter::pauseClock() {
+  if (pauseDepth_++ == 0) pauseStart_ = std::chrono::steady_clock::now();
+}
+
+void Interpreter::resumeClock() {
+  if (pauseDepth_ == 0) return;
+  if (--pauseDepth_ == 0) deadline_ += std::chrono::steady_clock::now() - pauseStart_;
+}
 
 void Interpreter::checkTime() {
   ticks_ = 0;
-  if (timeoutMs_ <= 0 || entryDepth_ == 0) return;
+  if (timeoutMs_ <= 0 || entryDepth_ == 0 || pauseDepth_ > 0) return;
   if (timedOut_ || std::chrono::steady_clock::now() > deadline_) timeoutError();
 }
 
@@ -140,7 +146,37 @@ ErrorInfo Interpreter::errorFrom(const ScriptError& e) const {
 template <typename F>
 bool Interpreter::guardedEntry(F&& body, ErrorInfo& error) {
   char base = 0;
+  // Code that runs while the clock stands still (a hook started from inside
+  // a dialog a macro opened) gets a time-out of its own; the paused call's
+  // clock is put back as it was when that code returns.
+  struct PausedClock {
+    Interpreter& in;
+    bool saved = false;
+    std::chrono::steady_clock::time_point deadline, pauseStart;
+    int pauseDepth = 0;
+    bool timedOut = false;
+    explicit PausedClock(Interpreter& i) : in(i) {
+      if (in.entryDepth_ == 0 || in.pauseDepth_ == 0) return;
+      saved = true;
+      deadline = in.deadline_;
+      pauseStart = in.pauseStart_;
+      pauseDepth = in.pauseDepth_;
+      timedOut = in.timedOut_;
+      in.pauseDepth_ = 0;
+      in.timedOut_ = false;
+      in.ticks_ = 0;
+      in.deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(in.timeoutMs_ > 0 ? in.timeoutMs_ : 0);
+    }
+    ~PausedClock() {
+      if (!saved) return;
+      in.deadline_ = deadline;
+      in.pauseStart_ = pauseStart;
+      in.pauseDepth_ = pauseDepth;
+      in.timedOut_ = timedOut;
+    }
+  } pausedClock(*this);
   if (entryDepth_ == 0) {
+    pauseDepth_ = 0;
     ticks_ = 0;
     timedOut_ = false;
     deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_ > 0 ? timeoutMs_ : 0);

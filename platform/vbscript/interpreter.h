@@ -120,15 +120,26 @@ class Interpreter {
     if (++ticks_ >= 256) checkTime();
   }
   void checkTime();
-  // Pauses the time-out while the user answers a dialog.
+  // Stops the time-out's clock while the user answers a dialog. Pauses
+  // nest: the clock runs again when the outermost one ends, and the time
+  // it stood still is added to the deadline once. Outside a running
+  // script a pause does nothing.
+  void pauseClock();
+  void resumeClock();
+  bool clockPaused() const { return pauseDepth_ > 0; }
   class PauseClock {
    public:
-    explicit PauseClock(Interpreter& in);
-    ~PauseClock();
+    explicit PauseClock(Interpreter& in) : in_(in.running() ? &in : nullptr) {
+      if (in_) in_->pauseClock();
+    }
+    ~PauseClock() {
+      if (in_) in_->resumeClock();
+    }
+    PauseClock(const PauseClock&) = delete;
+    PauseClock& operator=(const PauseClock&) = delete;
 
    private:
-    Interpreter& in_;
-    std::chrono::steady_clock::time_point start_;
+    Interpreter* in_;
   };
 
   const LifePtr& life() const { return life_; }
@@ -258,6 +269,8 @@ class Interpreter {
   uint32_t ticks_ = 0;
   std::chrono::steady_clock::time_point deadline_;
   bool timedOut_ = false;
+  int pauseDepth_ = 0;
+  std::chrono::steady_clock::time_point pauseStart_;
   UiHost* ui_ = nullptr;
   std::function<QDateTime()> clock_;
 

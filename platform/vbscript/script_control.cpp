@@ -51,6 +51,17 @@ void ScriptControl::Reset() { engine_->reset(); }
 
 int ScriptControl::Timeout() const { return engine_->timeout(); }
 void ScriptControl::setTimeout(int milliseconds) { engine_->setTimeout(milliseconds); }
+bool ScriptControl::running() const { return engine_->running(); }
+
+ScriptControl::TimeoutPause::TimeoutPause(ScriptControl& control)
+    : engine_(control.engine_->running() ? control.engine_.get() : nullptr) {
+  if (engine_) engine_->pauseClock();
+}
+
+ScriptControl::TimeoutPause::~TimeoutPause() {
+  if (engine_) engine_->resumeClock();
+}
+
 void ScriptControl::setUiHost(UiHost* ui) { engine_->setUiHost(ui); }
 void ScriptControl::setClock(std::function<QDateTime()> clock) { engine_->setClock(std::move(clock)); }
 void ScriptControl::setMaxCallDepth(int depth) { engine_->setMaxCallDepth(depth); }

@@ -75,9 +75,30 @@ class ScriptControl {
   void Reset();
 
   // Milliseconds a call may run (10,000 by default); NoTimeout or 0 for
-  // none. The clock stops while MsgBox or InputBox waits for the user.
+  // none. The clock stops while MsgBox or InputBox waits for the user, and
+  // while a TimeoutPause lives.
   int Timeout() const;
   void setTimeout(int milliseconds);
+
+  // True while a call into the engine (AddCode, Run, Eval) is under way,
+  // so also inside the host's callbacks from a script.
+  bool running() const;
+
+  // Stops the time-out's clock for as long as it lives, for host callbacks
+  // that wait for the user (a dialog a member opens). Pauses nest; the
+  // clock runs on when the outermost ends. Made while no script runs, it
+  // does nothing. Code the engine runs during a pause (a hook started from
+  // inside the dialog) has a time-out of its own.
+  class TimeoutPause {
+   public:
+    explicit TimeoutPause(ScriptControl& control);
+    ~TimeoutPause();
+    TimeoutPause(const TimeoutPause&) = delete;
+    TimeoutPause& operator=(const TimeoutPause&) = delete;
+
+   private:
+    Interpreter* engine_;
+  };
 
   const ScriptControlError& Error() const { return error_; }
   ScriptControlError& Error() { return error_; }

@@ -4,6 +4,7 @@
 // behind MsgBox and InputBox.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -194,6 +195,83 @@ TEST(ScriptHost, AMacroThatNeverEndsIsStoppedByTheTimeOut) {
   // The editor goes on as before.
   doc->rtfTextBox->setText(QStringLiteral("G01 X1"));
   EXPECT_EQ(doc->rtfTextBox->Text(), QStringLiteral("G01 X1"));
+}
+
+// The program's dialogs with a user who takes longer than the time-out to
+// answer each one; the answers come from the test's recording dialogs.
+class SlowUser : public Dialogs {
+ public:
+  SlowUser(Dialogs& answers, int waitMs) : answers_(answers), waitMs_(waitMs), previous_(&dialogs()) { setDialogs(this); }
+  ~SlowUser() override { setDialogs(previous_); }
+  MsgResult messageBox(const QString& t, MsgButtons b, MsgIcon i, const QString& title, int d) override {
+    wait();
+    return answers_.messageBox(t, b, i, title, d);
+  }
+  std::optional<QString> inputBox(const QString& p, const QString& t, const QString& d) override {
+    wait();
+    return answers_.inputBox(p, t, d);
+  }
+  std::optional<QString> openFile(FileDialogState& s) override {
+    wait();
+    return answers_.openFile(s);
+  }
+  std::optional<QString> saveFile(FileDialogState& s) override {
+    wait();
+    return answers_.saveFile(s);
+  }
+  std::optional<QFont> chooseFont(const QFont& f, const QString& t) override { return answers_.chooseFont(f, t); }
+  std::optional<QColor> chooseColor(const QColor& c, const QString& t) override { return answers_.chooseColor(c, t); }
+
+ private:
+  void wait() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < waitMs_) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  Dialogs& answers_;
+  int waitMs_;
+  Dialogs* previous_;
+};
+
+TEST(ScriptHost, DialogsOfApplicationMembersDoNotCountAgainstTheTimeOut) {
+  ScriptingWorld w;
+  w.mainScript("Dim Done\r\n"
+               "Sub V_SaveNew()\r\n  Text = \"G01 X1\"\r\n  Save\r\n  Dim i : For i = 1 To 1000 : Next\r\n  Done = filename\r\nEnd Sub\r\n"
+               "Sub V_BadOperate()\r\n  Operate \"1\", \"*\", \"2\", \"0.0\"\r\n  Done = \"after\"\r\nEnd Sub\r\n"
+               "Sub V_OpenThenSpin()\r\n  DlgOpen\r\n  Do : Loop\r\nEnd Sub\r\n");
+  w.start();
+  w.engine().setTimeout(200);
+  frmEditor* doc = NewDocument();
+  w.settle();
+  SlowUser user(w.world.dialogs(), 400);
+
+  // Save of a new document goes through Save As.
+  const QString part = w.world.path(QStringLiteral("PART1.NC"));
+  w.world.dialogs().answerFile(part);
+  ASSERT_TRUE(w.choose(doc, QStringLiteral("V_SaveNew")));
+  EXPECT_TRUE(w.scriptErrors().isEmpty()) << w.scriptErrors().join(QString()).toStdString();
+  EXPECT_EQ(w.eval(QStringLiteral("Done")), part);
+  EXPECT_EQ(TestWorld::read(part), QByteArray("G01 X1"));
+
+  // A message of a member.
+  w.world.dialogs().answerMessage(MsgResult::OK);
+  ASSERT_TRUE(w.choose(doc, QStringLiteral("V_BadOperate")));
+  EXPECT_EQ(w.world.dialogs().last().title, QStringLiteral("Operate Error"));
+  EXPECT_EQ(w.eval(QStringLiteral("Done")), QStringLiteral("after"));
+  EXPECT_TRUE(w.scriptErrors().isEmpty());
+
+  // A loop after the open dialog is still stopped; the error report, shown
+  // once the macro has ended, is not paused for (nothing runs any more).
+  w.world.dialogs().answerFile(std::nullopt);
+  w.world.dialogs().answerMessage(MsgResult::OK);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(w.choose(doc, QStringLiteral("V_OpenThenSpin")));
+  EXPECT_LT(clock.elapsed(), 5000);
+  ASSERT_EQ(w.scriptErrors().size(), 1);
+  EXPECT_TRUE(w.scriptErrors()[0].contains(QStringLiteral("Discription =  Script timed out\r\n")));
+  // The program's own dialogs are in place again.
+  EXPECT_EQ(&dialogs(), static_cast<Dialogs*>(&user));
 }
 
 TEST(ScriptHost, ExecuteFileRunsTheChosenFileAndTheOpenDialogStartsThere) {

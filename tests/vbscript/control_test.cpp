@@ -284,6 +284,90 @@ TEST(ScriptControl, TimeoutStopsARunawayLoopAndPausesForDialogs) {
   EXPECT_TRUE(f.control.AddCode("For i = 1 To 100000 : Next"));
 }
 
+// A host whose member waits for the user, as a member that opens a dialog
+// does: inside pauses nested `nest` deep, it sleeps, then may run more code.
+class WaitingHost : public HostObject {
+ public:
+  explicit WaitingHost(ScriptControl& c) : control(c) {}
+  QStringList memberNames() const override { return {"Ask", "Running"}; }
+  bool call(const QString& name, const std::vector<Variant>& args, Variant& result) override {
+    if (name == "Running") {
+      result = Variant::boolean(control.running());
+      return true;
+    }
+    if (name != "Ask") return false;
+    wait(nest);
+    if (!args.empty()) {
+      // Code started from inside the dialog (a hook).
+      control.Run(toStr(args[0]));
+      nestedError = control.Error().Number();
+      result = Variant::longValue(nestedError);
+    }
+    return true;
+  }
+  void wait(int depth) {
+    if (depth == 0) {
+      QThread::msleep(waitMs);
+      return;
+    }
+    ScriptControl::TimeoutPause pause(control);
+    wait(depth - 1);
+  }
+  ScriptControl& control;
+  int nest = 1;
+  int waitMs = 300;
+  int nestedError = -1;
+};
+
+TEST(ScriptControl, TimeoutPauseStopsTheClockForHostDialogs) {
+  Fixture f;
+  WaitingHost host(f.control);
+  f.control.AddObject("Application", &host, true);
+  f.control.setTimeout(200);
+  ASSERT_TRUE(f.control.AddCode("Sub Spin\n  Do : Loop\nEnd Sub\n"
+                                "Sub AskThenCount\n  Ask\n  Dim i : For i = 1 To 1000 : Next\nEnd Sub\n"
+                                "Sub AskThenSpin\n  Ask\n  Spin\nEnd Sub\n"
+                                "Dim Log\n"
+                                "Sub AskWithHook\n  Log = \"hook stopped \" & Ask(\"Spin\") & \"|\"\n"
+                                "  Log = Log & \"short \" & Ask(\"Short\") & \"|\"\nEnd Sub\n"
+                                "Function Short\n  Short = 1\nEnd Function\n"));
+  EXPECT_FALSE(f.control.running());
+  EXPECT_TRUE(toBool(f.control.Eval("Running")));
+
+  // An answer that comes after the time-out: the macro still completes,
+  // with pauses nested too.
+  for (int nest : {1, 3}) {
+    host.nest = nest;
+    f.control.Run("AskThenCount");
+    EXPECT_EQ(f.control.Error().Number(), 0) << "nest " << nest << ": " << f.control.Error().Description().toStdString();
+  }
+
+  // A loop after the dialog is still stopped, and the nested pauses gave
+  // back the time they stood still once, not once each.
+  host.nest = 3;
+  QElapsedTimer timer;
+  timer.start();
+  f.control.Run("AskThenSpin");
+  EXPECT_EQ(f.control.Error().Number(), 65500);
+  EXPECT_LT(timer.elapsed(), 300 + 200 + 250);
+
+  // Code run from inside the pause (the wait there already longer than the
+  // time-out) has a time-out of its own: a runaway hook is
+  // stopped, and the paused macro goes on afterwards with its own clock.
+  host.nest = 1;
+  f.control.Run("AskWithHook");
+  EXPECT_EQ(host.nestedError, 0);
+  EXPECT_EQ(f.control.Error().Number(), 0) << f.control.Error().Description().toStdString();
+  EXPECT_EQ(toStr(f.control.Eval("Log")), "hook stopped 65500|short 0|");
+
+  // Made outside a script, a pause changes nothing for the next call.
+  {
+    ScriptControl::TimeoutPause idle(f.control);
+    f.control.Run("Spin");
+    EXPECT_EQ(f.control.Error().Number(), 65500);
+  }
+}
+
 TEST(ScriptControl, HundredThousandNestedParenthesesAreACompileError) {
   ScriptControl control;
   QString deep = "x = " + QString(100000, QLatin1Char('(')) + "1" + QString(100000, QLatin1Char(')'));
