@@ -223,6 +223,8 @@ ChildResult runChild(const QString& program, const QStringList& args, const QMap
   QProcess p;
   QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
   pe.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // LeakSanitizer cannot run in a child traced by strace (sanitizer builds).
+  pe.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
   for (auto it = env.begin(); it != env.end(); ++it) pe.insert(it.key(), it.value());
   p.setProcessEnvironment(pe);
   p.setProcessChannelMode(QProcess::MergedChannels);
