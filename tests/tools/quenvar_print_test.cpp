@@ -97,3 +97,36 @@ TEST(QuenvarPrint, PlainTextAndBadUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Help and printing need no display: the editor may start the print program
+// from a session without one, and scripts ask for --help anywhere.
+TEST(QuenvarPrint, HelpAndPrintingWithoutADisplay) {
+  ASSERT_TRUE(QFile::exists(program())) << "build quenvar-print first";
+  QTemporaryDir dir;
+  const QString txt = dir.filePath("part.nc"), pdf = dir.filePath("out.pdf");
+  QFile f(txt);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("N10 G0 X1\r\n");
+  f.close();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.remove("QT_QPA_PLATFORM");
+  env.insert("QUENVAR_PRINT_PDF", pdf);
+  QProcess help;
+  help.setProcessEnvironment(env);
+  help.start(program(), {"--help"});
+  ASSERT_TRUE(help.waitForFinished(30000));
+  EXPECT_EQ(help.exitCode(), 0);
+  EXPECT_TRUE(QString::fromLocal8Bit(help.readAllStandardOutput()).startsWith("Usage: quenvar-print"));
+  QProcess print;
+  print.setProcessEnvironment(env);
+  print.start(program(), {txt, "/p"});
+  ASSERT_TRUE(print.waitForFinished(30000));
+  EXPECT_EQ(print.exitCode(), 0) << print.readAllStandardError().toStdString();
+  EXPECT_TRUE(tool("pdftotext", {pdf, "-"}).contains("N10 G0 X1"));
+}
+
+}  // namespace

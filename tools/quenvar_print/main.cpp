@@ -36,23 +36,40 @@ int fail(const QString& message) {
 
 }  // namespace
 
+void usage(std::FILE* to) {
+  std::fprintf(to, "Usage: quenvar-print FILE [/p]\n"
+                   "Prints an RTF or text file on the default printer (/p), or shows a print preview.\n"
+                   "QUENVAR_PRINT_PDF=out.pdf prints into a PDF file instead.\n"
+                   "Exit codes: 0 printed or previewed, 1 the file could not be read or printed,\n"
+                   "2 wrong usage.\n");
+}
+
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("quenvar-print"));
-  const QStringList args = QCoreApplication::arguments().mid(1);
+  // The command line is read before any window system is needed, so usage
+  // errors and --help work without a display.
   bool printNow = false;
   QStringList files;
-  for (const QString& a : args) {
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromLocal8Bit(argv[i]);
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      usage(stdout);
+      return ExitOk;
+    }
     if (a.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0 || a == QLatin1String("-p")) printNow = true;
     else files << a;
   }
   const QString file = files.size() == 1 ? files.front() : QString();
   if (file.isEmpty()) {
-    std::fprintf(stderr, "Usage: quenvar-print FILE [/p]\n"
-                         "Prints an RTF or text file on the default printer (/p), or shows a print preview.\n"
-                         "QUENVAR_PRINT_PDF=out.pdf prints into a PDF file instead.\n");
+    usage(stderr);
     return ExitUsage;
   }
+  // Printing itself shows no window: without a display it runs offscreen.
+  if (printNow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("quenvar-print"));
 
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("Cannot read %1: %2").arg(file, f.errorString()));
