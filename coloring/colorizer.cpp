@@ -1,6 +1,7 @@
 #include "coloring/colorizer.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -463,8 +464,14 @@ void LineColorizer::renderLine(std::string_view line, std::string& out) {
 
 void LineColorizer::sortTouched() {
   // Few markers per line: insertion sort, duplicates left next to each other.
+  // A very long line has many, gathered letter by letter, and would take
+  // quadratic time that way (seconds for a line of a million characters).
   int* t = touched_.data();
   const size_t k = touched_.size();
+  if (k > 64) {
+    std::sort(t, t + k);
+    return;
+  }
   for (size_t i = 1; i < k; ++i) {
     const int v = t[i];
     size_t j = i;
