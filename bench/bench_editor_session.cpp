@@ -1,8 +1,9 @@
 // The editor as a machinist drives it on the 1,000,000-line program, in one
 // real main window on the offscreen platform, each step through its menu item
-// or dialog: File > Open of the plain program, typing in it, View Codes (F7),
-// typing in the colored document, Replace All and Renumber through their
-// dialogs. Every timed step ends with the visible text painted.
+// or dialog: File > Open of the plain program, typing in it, typing in the
+// document colored by codes, Replace All and Renumber through their dialogs.
+// Every timed step ends with the visible text painted. View Codes itself is
+// measured by bench_view_codes.
 //
 //   python3 bench/gen_program.py 1000000 /tmp/bench1m.nc   (once)
 //   build/bench/bench_editor_session [--benchmark_repetitions=2]
@@ -169,7 +170,9 @@ Session* session(benchmark::State& state) {
   return s;
 }
 
+// View Codes (F7), not timed here.
 void colorByCodes(Session& s) {
+  if (s.editor->m_View == 1) return;
   s.placeCaret();
   s.editor->mnuModal_Click(1);
   paint(s.box());
@@ -229,50 +232,22 @@ void BM_TypingPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_TypingPlain)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-// View Codes on the plain document, caret and top line put back: the plain
-// program is loaded again (not timed) before each run.
-void BM_ViewCodes(benchmark::State& state) {
-  Session* s = session(state);
-  if (!s) return;
-  for (auto _ : state) {
-    state.PauseTiming();
-    s->box().LoadFile(s->part, 1);
-    s->placeCaret();
-    const int caret = s->box().SelStart(), top = s->box().GetFirstVisibleLine();
-    s->quiet.messages = 0;
-    state.ResumeTiming();
-    s->editor->mnuModal_Click(1);
-    paint(s->box());
-    const char* problem = s->quiet.messages                                          ? "the command showed a message"
-                          : s->editor->m_View != 1 || !s->editor->FileUndoable()      ? "the document was not colored"
-                          : s->box().SelStart() != caret || s->box().GetFirstVisibleLine() != top
-                              ? "caret or top line not restored"
-                              : nullptr;
-    if (problem) {
-      state.SkipWithError(problem);
-      break;
-    }
-  }
-  state.counters["colored_MB"] = double(QFileInfo(s->app.Temp3File).size()) / 1e6;
-  state.SetBytesProcessed(state.iterations() * QFileInfo(s->part).size());
-}
-BENCHMARK(BM_ViewCodes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 void BM_TypingColored(benchmark::State& state) {
   Session* s = session(state);
   if (!s) return;
-  if (s->editor->m_View != 1) colorByCodes(*s);
+  colorByCodes(*s);
   typeKeys(state, *s);
 }
 BENCHMARK(BM_TypingColored)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-// Replace All of " X" by " U" over the whole document (about nine lines in
-// ten), through the search dialog; the next run puts " X" back, so every run
-// does the same work. Timed from the click on Replace All to the document
-// shown again.
+// Replace All of " X" by " U" over the whole colored document (about nine
+// lines in ten), through the search dialog; the next run puts " X" back, so
+// every run does the same work. Timed from the click on Replace All to the
+// document shown again.
 void BM_ReplaceAll(benchmark::State& state) {
   Session* s = session(state);
   if (!s) return;
+  colorByCodes(*s);
   static bool forward = true;
   for (auto _ : state) {
     s->quiet.messages = 0;
