@@ -170,7 +170,7 @@ TEST_F(QuenvarTool, TextReadsRtfAndCopiesAnythingElse) {
 TEST_F(QuenvarTool, EveryCommandsHelpGivesTheExitCodes) {
   const ToolRun top = runTool({"--help"});
   EXPECT_EQ(top.exitCode, 0);
-  for (const char* command : {"colorize", "junk", "spaces", "renumber", "replace", "operate", "text"}) {
+  for (const char* command : {"colorize", "junk", "spaces", "renumber", "replace", "operate", "case", "text"}) {
     EXPECT_TRUE(top.out.contains(QByteArray("  ") + command)) << command;
     const ToolRun r = runTool({command, "--help"});
     EXPECT_EQ(r.exitCode, 0) << command;

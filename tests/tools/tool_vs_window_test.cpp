@@ -1,7 +1,8 @@
 // Every quenvar-tool command against the same pass run through the editor
 // window on the same program: the tool's output has the bytes the window's
 // pass wrote to TEMP3.TXT, and for the RTF passes the document the window
-// shows holds the text `quenvar-tool text` reads out of the tool's RTF.
+// shows holds the text `quenvar-tool text` reads out of the tool's RTF. The
+// case commands edit the document in place: their output is its text.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -96,11 +97,18 @@ void operateInWindow(MainWindowWorld& w, frmEditor* e, const QString& address, c
   app().CancelRequested = false;
 }
 
+// What the window's command leaves to compare with.
+enum Result {
+  PlainPass,  // a plain-text pass: TEMP3.TXT, loaded as the document
+  RtfPass,    // an RTF pass: TEMP3.TXT, loaded as rich text
+  Edit,       // an edit of the document itself: its text
+};
+
 struct Case {
   const char* name;
   const char* fixture;  // in tests/fixtures/tool
   QStringList args;     // the command and its options; IN and OUT follow
-  bool rtf;             // the pass writes an RTF document
+  Result result;
   std::function<void(MainWindowWorld&, frmEditor*)> inWindow;
 };
 
@@ -123,25 +131,36 @@ TEST_P(ToolVsWindow, SameBytes) {
 
   c.inWindow(w, e);
   w.settle();
-  ASSERT_TRUE(e->FileUndoable()) << "the window's pass did not run: " << w.world.dialogs().texts().join("|").toStdString();
-  const QByteArray windowBytes = TestWorld::read(a.Temp3File);
+  if (c.result != Edit)
+    ASSERT_TRUE(e->FileUndoable()) << "the window's pass did not run: "
+                                   << w.world.dialogs().texts().join("|").toStdString();
+  const QByteArray shown = e->rtfTextBox->Text().toLatin1();
 
   // The tool on the same file, with the window's scheme (the junk filter
-  // needs none).
+  // and the case commands need none).
   QStringList args = c.args;
-  if (args.first() != "junk") args << "--data" << w.world.programDir() << "--scheme" << QString::number(a.CurrentRecord);
+  if (args.first() != "junk" && args.first() != "case")
+    args << "--data" << w.world.programDir() << "--scheme" << QString::number(a.CurrentRecord);
   const ToolRun r = runTool(args + QStringList{w.program("IN.NC", program), "-"});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(sameBytes(r.out, windowBytes)) << "the pass's output";
 
-  const QByteArray shown = e->rtfTextBox->Text().toLatin1();
-  if (c.rtf) {
-    EXPECT_TRUE(r.out.startsWith("{\\rtf1"));
-    const ToolRun text = runTool({"text", "-", "-"}, r.out);
-    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
-    EXPECT_TRUE(sameBytes(text.out, shown)) << "the text of the document";
-  } else {
-    EXPECT_TRUE(sameBytes(r.out, shown)) << "the text of the document";
+  switch (c.result) {
+    case PlainPass:
+      EXPECT_TRUE(sameBytes(r.out, TestWorld::read(a.Temp3File))) << "the pass's output";
+      EXPECT_TRUE(sameBytes(r.out, shown)) << "the text of the document";
+      break;
+    case RtfPass: {
+      EXPECT_TRUE(sameBytes(r.out, TestWorld::read(a.Temp3File))) << "the pass's output";
+      EXPECT_TRUE(r.out.startsWith("{\\rtf1"));
+      const ToolRun text = runTool({"text", "-", "-"}, r.out);
+      EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+      EXPECT_TRUE(sameBytes(text.out, shown)) << "the text of the document";
+      break;
+    }
+    case Edit:
+      EXPECT_NE(shown, program) << "the window's command changed nothing";
+      EXPECT_TRUE(sameBytes(r.out, shown)) << "the text of the document";
+      break;
   }
 }
 
@@ -154,18 +173,18 @@ QRadioButton* renumberMethod(frmRenumber* d, int index) {
 INSTANTIATE_TEST_SUITE_P(
     EveryCommand, ToolVsWindow,
     ::testing::Values(
-        Case{"colorize_modes", "part.nc", {"colorize", "--view", "modes"}, true,
+        Case{"colorize_modes", "part.nc", {"colorize", "--view", "modes"}, RtfPass,
              [](MainWindowWorld&, frmEditor* e) { e->mnuModal_Click(0); }},
-        Case{"colorize_codes", "part.nc", {"colorize", "--view", "codes"}, true,
+        Case{"colorize_codes", "part.nc", {"colorize", "--view", "codes"}, RtfPass,
              [](MainWindowWorld&, frmEditor* e) { e->mnuModal_Click(1); }},
-        Case{"junk", "dirty.nc", {"junk"}, false,
+        Case{"junk", "dirty.nc", {"junk"}, PlainPass,
              [](MainWindowWorld&, frmEditor* e) { e->mnuJunkFilter->trigger(); }},
-        Case{"spaces_add", "part.nc", {"spaces", "add"}, false,
+        Case{"spaces_add", "part.nc", {"spaces", "add"}, PlainPass,
              [](MainWindowWorld&, frmEditor* e) { e->mnuAddSpaces->trigger(); }},
-        Case{"spaces_remove", "part.nc", {"spaces", "remove"}, false,
+        Case{"spaces_remove", "part.nc", {"spaces", "remove"}, PlainPass,
              [](MainWindowWorld&, frmEditor* e) { e->mnuRemove->trigger(); }},
         Case{"renumber_all_lines_of_a_selection", "part.nc",
-             {"renumber", "--start", "10", "--step", "5", "--method", "0", "--lines", "4:12"}, false,
+             {"renumber", "--start", "10", "--step", "5", "--method", "0", "--lines", "4:12"}, PlainPass,
              [](MainWindowWorld&, frmEditor* e) {
                selectLines(e, 4, 12);
                ModalDriver driver;
@@ -179,14 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
                });
                e->mnuResequence->trigger();
              }},
-        Case{"renumber_defaults", "part.nc", {"renumber"}, false,
+        Case{"renumber_defaults", "part.nc", {"renumber"}, PlainPass,
              [](MainWindowWorld&, frmEditor* e) {
                ModalDriver driver;
                driver.then([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
                e->mnuResequence->trigger();
              }},
         Case{"replace_all_outside_comments", "part.nc", {"replace", "--find", "x", "--with", "U", "--exclude-comments"},
-             true,
+             RtfPass,
              [](MainWindowWorld&, frmEditor* e) {
                inSearchDialog(e, [](frmSearch* s) {
                  if (!s->chkSearchMethod[2]->isChecked()) s->chkSearchMethod[2]->click();
@@ -196,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                });
              }},
         Case{"highlight_all_whole_words_of_a_selection", "part.nc",
-             {"replace", "--find", "G01", "--highlight", "--whole-word", "--match-case", "--lines", "2:11"}, true,
+             {"replace", "--find", "G01", "--highlight", "--whole-word", "--match-case", "--lines", "2:11"}, RtfPass,
              [](MainWindowWorld&, frmEditor* e) {
                selectLines(e, 2, 11);
                inSearchDialog(e, [](frmSearch* s) {
@@ -209,15 +228,30 @@ INSTANTIATE_TEST_SUITE_P(
                e->setFileUndoable(true);
              }},
         Case{"operate", "part.nc", {"operate", "--address", "XY", "--op", "*", "--value", "25.4", "--format", "##0.0###"},
-             true, [](MainWindowWorld& w, frmEditor* e) { operateInWindow(w, e, "XY", "*", "25.4", "##0.0###"); }},
+             RtfPass, [](MainWindowWorld& w, frmEditor* e) { operateInWindow(w, e, "XY", "*", "25.4", "##0.0###"); }},
         Case{"operate_outside_comments_of_a_selection", "part.nc",
              {"operate", "--address", "X", "--op", "-", "--value", "0.5", "--format", "0.00", "--exclude-comments",
               "--lines", "8:17"},
-             true,
+             RtfPass,
              [](MainWindowWorld& w, frmEditor* e) {
                WriteSetting(QStringLiteral("Startup"), QStringLiteral("search"), 1);  // exclude comments
                selectLines(e, 8, 17);
                operateInWindow(w, e, "X", "-", "0.5", "0.00");
+             }},
+        Case{"upper_case", "part.nc", {"case", "upper"}, Edit,
+             [](MainWindowWorld&, frmEditor* e) {
+               e->mnuSelectAll->trigger();
+               e->mnuUcase->trigger();
+             }},
+        Case{"lower_case", "part.nc", {"case", "lower"}, Edit,
+             [](MainWindowWorld&, frmEditor* e) {
+               e->mnuSelectAll->trigger();
+               e->mnuLcase->trigger();
+             }},
+        Case{"title_case", "part.nc", {"case", "title"}, Edit,
+             [](MainWindowWorld&, frmEditor* e) {
+               e->mnuSelectAll->trigger();
+               e->mnuTitlecase->trigger();
              }}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 

@@ -309,6 +309,7 @@ const std::vector<Command>& commands() {
       {QStringLiteral("renumber"), QStringLiteral("renumber the sequence words"), runRenumber},
       {QStringLiteral("replace"), QStringLiteral("replace all or highlight all (RTF out)"), runReplace},
       {QStringLiteral("operate"), QStringLiteral("arithmetic on address values (RTF out)"), runOperate},
+      {QStringLiteral("case"), QStringLiteral("upper, lower or title case of the whole program"), runCase},
       {QStringLiteral("text"), QStringLiteral("the plain text of an RTF document (what Save As TXT writes)"), runText},
   };
   return table;

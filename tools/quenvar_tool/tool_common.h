@@ -155,5 +155,6 @@ int runRenumber(const QStringList& args);
 int runReplace(const QStringList& args);
 int runOperate(const QStringList& args);
 int runText(const QStringList& args);
+int runCase(const QStringList& args);
 
 }  // namespace qv::tool
