@@ -102,55 +102,85 @@ int OperateLine(std::string& line, const std::string& addresses, const OperateSp
   int open = firstPosition(line, comments.open);
   int close = firstPosition(line, comments.close);
   int count = 0;
+  // Each address is one pass over the line that builds the changed line anew
+  // and moves the words changed by the addresses before it in one sweep, so
+  // a line with a hundred thousand words takes linear time, not quadratic.
+  std::string out, word;
+  std::vector<HitSpan> current;
+  // Addresses that are not letters (a damaged history can hold any) may
+  // change one another's numbers; overlapping spans are merged and all are
+  // kept inside the line, so that the marked line is always well formed.
+  const auto normalize = [&] {
+    hits.insert(hits.end(), current.begin(), current.end());
+    std::sort(hits.begin(), hits.end(), [](const HitSpan& x, const HitSpan& y) { return x.start < y.start; });
+    const auto len = int32_t(line.size());
+    size_t kept = 0;
+    for (HitSpan h : hits) {
+      h.start = std::clamp(h.start, 0, len);
+      h.end = std::clamp(h.end, h.start, len);
+      if (kept > 0 && h.start < hits[kept - 1].end) {
+        hits[kept - 1].end = std::max(hits[kept - 1].end, h.end);
+      } else if (h.end > h.start) {
+        hits[kept++] = h;
+      }
+    }
+    hits.resize(kept);
+  };
   for (size_t a = 0; a < addresses.size(); ++a) {
     const char address = addresses[a];
     if (addresses.find(address) < a) continue;  // a repeated letter would operate twice
     size_t at = line.find(address);
+    if (at == std::string::npos) continue;
+    out.clear();
+    current.clear();
+    size_t copied = 0;   // bytes of line already in out
+    int32_t shift = 0;   // where out stands against line, for what follows
+    size_t passed = 0;   // hits of earlier addresses that lie before the last change
     while (at != std::string::npos) {
-      const auto p = int32_t(at) + 1;
+      const auto here = int32_t(at) + shift;  // the address in the line as changed so far
+      const int32_t p = here + 1;
       if (excludeComments && open > 0 && open < p && p < close) break;
+      size_t end = at + 1;
+      while (end < line.size() && isRunChar(line[end])) ++end;
+      word.assign(line, at, end - at);
       int32_t newLen = 0;
       int32_t delta = 0;
       try {
-        OperateValue(line, p, spec, newLen, delta);
+        OperateValue(word, 1, spec, newLen, delta);
       } catch (const VbError& e) {
         lastError = e;
         newLen = 0;
       }
       if (newLen == 0) break;
       ++count;
-      for (HitSpan& h : hits) {
-        if (h.start > int32_t(at)) {
-          h.start += delta;
-          h.end += delta;
-        } else if (h.end > int32_t(at)) {
-          // The change lies inside an earlier word's number (an address that
-          // is not a letter): that word grows or shrinks with it.
-          h.end += delta;
-        }
+      out.append(line, copied, at - copied);
+      out += word;
+      copied = end;
+      // Earlier words that start after this one move with its change; one
+      // whose number holds this change grows or shrinks with it.
+      while (passed < hits.size() && hits[passed].start <= int32_t(at)) {
+        hits[passed].start += shift;
+        hits[passed].end += shift;
+        ++passed;
       }
-      hits.push_back({int32_t(at), int32_t(at) + newLen});
+      if (passed > 0 && hits[passed - 1].end > here) hits[passed - 1].end += delta;
+      current.push_back({here, here + newLen});
       if (open > p) open += delta;
       if (close > p) close += delta;
-      at = line.find(address, at + size_t(newLen));
+      shift += delta;
+      at = line.find(address, end);
     }
-  }
-  std::sort(hits.begin(), hits.end(), [](const HitSpan& x, const HitSpan& y) { return x.start < y.start; });
-  // Addresses that are not letters (a damaged history can hold any) may
-  // change one another's numbers; overlapping spans are merged and all are
-  // kept inside the line, so that the marked line is always well formed.
-  const auto len = int32_t(line.size());
-  size_t kept = 0;
-  for (HitSpan h : hits) {
-    h.start = std::clamp(h.start, 0, len);
-    h.end = std::clamp(h.end, h.start, len);
-    if (kept > 0 && h.start < hits[kept - 1].end) {
-      hits[kept - 1].end = std::max(hits[kept - 1].end, h.end);
-    } else if (h.end > h.start) {
-      hits[kept++] = h;
+    for (size_t i = passed; i < hits.size(); ++i) {
+      hits[i].start += shift;
+      hits[i].end += shift;
     }
+    if (!current.empty()) {
+      out.append(line, copied, std::string::npos);
+      line.swap(out);
+    }
+    normalize();
+    current.clear();
   }
-  hits.resize(kept);
   return count;
 }
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/documents.h"
@@ -18,7 +19,12 @@
 #include "platform/vbscript/convert.h"
 #include "platform/vbscript/script_control.h"
 #include "tests/support/test_world.h"
+#include "coloring/colorizer.h"
+#include "coloring/scheme_record.h"
+#include "editor/spacing.h"
+#include "transforms/operate.h"
 #include "transforms/renumber.h"
+#include "transforms/replace_engine.h"
 
 namespace qv::test {
 namespace {
@@ -136,6 +142,45 @@ TEST(StrangeInput, AHugeProgramStreamsThroughThePassesInBoundedMemory) {
   EXPECT_LT(peakMegabytes() - before, 64) << "the passes must stream, not hold the program";
   RecordProperty("megabytes", int(size >> 20));
   RecordProperty("milliseconds", int(ms));
+}
+
+TEST(StrangeInput, ALineOfAMillionCharactersTakesEveryPassInLinearTime) {
+  // Once, coloring it by codes took 4 s and operating on it 11 s: each change
+  // walked every change before it.
+  TestWorld w(false);
+  QByteArray line;
+  while (line.size() < 1000000) line += "G01 X1.5 Y-2 Z0.25 (C) ";
+  line.truncate(1000000);
+  const QString in = w.write(QStringLiteral("LONG.NC"), line);
+  const QString out = w.path(QStringLiteral("OUT"));
+  const SchemeRecord scheme = defaultSchemeRecord();
+  const RtfPassPieces pieces = rtfPassPieces(scheme);
+  NoProgress none;
+  OperateRequest op;
+  op.addresses = "XYZ";
+  op.spec.value = 10;
+  ReplaceRequest rp;
+  rp.find = "X";
+  rp.replacement = "XX";
+  struct Pass {
+    const char* name;
+    std::function<bool()> run;
+  } passes[] = {
+      {"colorize by modes", [&] { return colorizeFile(in, out, scheme, true, none).status == ColorizeResult::Done; }},
+      {"colorize by codes", [&] { return colorizeFile(in, out, scheme, false, none).status == ColorizeResult::Done; }},
+      {"operate", [&] { return OperateFile(in, out, op, pieces, none).status == PassOutcome::Done; }},
+      {"replace all", [&] { return ReplaceAndFormatFile(in, out, rp, pieces, none).status == PassOutcome::Done; }},
+      {"add spaces", [&] { return ExpandFile(in, out, QStringLiteral("("), none); }},
+      {"remove spaces", [&] { return CondenseFile(in, out, QStringLiteral("("), none); }},
+      {"junk filter", [&] { return FilterFile(in, out, none); }},
+      {"renumber", [&] { return RenumberLines(in, out, RenumberOptions{}, none); }},
+  };
+  for (const Pass& p : passes) {
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(p.run()) << p.name;
+    EXPECT_LT(t.elapsed(), kSanitized ? 20000 : 2000) << p.name;
+  }
 }
 
 TEST(StrangeInput, RichTextBuiltToHurtOpensAsADocument) {
