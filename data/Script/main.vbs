@@ -114,46 +114,80 @@ End Sub
 ' G90 and G91. Comments, dwells (G04) and the words of reference and offset
 ' blocks (G10, G28, G30, G53, G92) are not counted.
 Sub V_Extents()
-  Dim blocks, i, found, m, value, absolute, skip, axis, message
+  Dim upper, chunk, found, m, c, value, absolute, skip, axis, message
+  Dim from, upto, i, n
   Dim low(2), high(2), at(2), seen(2)
+  Dim lineAxis(), lineValue()
   Dim comments, words
+  ' A comment ends with its line: "(" without ")" and ";" take the rest of
+  ' the line, never the next one.
   Set comments = New RegExp
-  comments.Pattern = "\([^)]*\)?|;.*"
+  comments.Pattern = "\((?:[^)\r]|\r(?!\n))*\)?|;(?:[^\r\n]|\r(?!\n))*"
   comments.Global = True
+  ' Only the X, Y and Z words matter, the G words of the codes below (also
+  ' written as G090, G+90 or G90.0) and the line ends between them. A G
+  ' word of another code is passed over: it has no letter to match.
   Set words = New RegExp
-  words.Pattern = "([A-Z])([-+.0-9]+)"
+  words.Pattern = "G\+?0*(?:90|91|4|10|28|30|53|92)(?:\.0*)?(?![-+.0-9])|[XYZ][-+.0-9]+|\r\n"
   words.Global = True
   absolute = True
-  blocks = Split(UCase(Text), vbCrLf)
-  For i = 0 To UBound(blocks)
-    Set found = words.Execute(comments.Replace(blocks(i), ""))
-    skip = False
+  skip = False
+  n = 0
+  ReDim lineAxis(15)
+  ReDim lineValue(15)
+  upper = comments.Replace(UCase(Text), "") & vbCrLf
+  ' The program is read a piece of whole lines at a time: one match list for
+  ' a million lines would take a lot of memory.
+  from = 1
+  Do While from <= Len(upper)
+    upto = InStr(from + 65536, upper, vbCrLf)
+    If upto = 0 Then upto = Len(upper) Else upto = upto + 1
+    chunk = Mid(upper, from, upto - from + 1)
+    from = upto + 1
+    Set found = words.Execute(chunk)
     For Each m In found
-      If m.SubMatches(0) = "G" And IsNumeric(m.SubMatches(1)) Then
-        Select Case CDbl(m.SubMatches(1))
-          Case 90: absolute = True
-          Case 91: absolute = False
-          Case 4, 10, 28, 30, 53, 92: skip = True
-        End Select
+      c = Left(m.Value, 1)
+      If c = vbCr Then
+        ' The end of a line: its G90 or G91 holds for all its words, and a
+        ' reference or offset block counts none of them.
+        If Not skip Then
+          For i = 0 To n - 1
+            axis = lineAxis(i)
+            value = lineValue(i)
+            If absolute Then at(axis) = value Else at(axis) = at(axis) + value
+            If Not seen(axis) Then
+              low(axis) = at(axis)
+              high(axis) = at(axis)
+              seen(axis) = True
+            End If
+            If at(axis) < low(axis) Then low(axis) = at(axis)
+            If at(axis) > high(axis) Then high(axis) = at(axis)
+          Next
+        End If
+        n = 0
+        skip = False
+      Else
+        value = Mid(m.Value, 2)
+        If IsNumeric(value) Then
+          If c = "G" Then
+            Select Case CDbl(value)
+              Case 90: absolute = True
+              Case 91: absolute = False
+              Case 4, 10, 28, 30, 53, 92: skip = True
+            End Select
+          Else
+            If n > UBound(lineAxis) Then
+              ReDim Preserve lineAxis(2 * n)
+              ReDim Preserve lineValue(2 * n)
+            End If
+            lineAxis(n) = InStr("XYZ", c) - 1
+            lineValue(n) = CDbl(value)
+            n = n + 1
+          End If
+        End If
       End If
     Next
-    If Not skip Then
-      For Each m In found
-        axis = InStr("XYZ", m.SubMatches(0)) - 1
-        If axis >= 0 And IsNumeric(m.SubMatches(1)) Then
-          value = CDbl(m.SubMatches(1))
-          If absolute Then at(axis) = value Else at(axis) = at(axis) + value
-          If Not seen(axis) Then
-            low(axis) = at(axis)
-            high(axis) = at(axis)
-            seen(axis) = True
-          End If
-          If at(axis) < low(axis) Then low(axis) = at(axis)
-          If at(axis) > high(axis) Then high(axis) = at(axis)
-        End If
-      Next
-    End If
-  Next
+  Loop
   message = "Extents of " & filename & vbCrLf
   For axis = 0 To 2
     message = message & vbCrLf & Mid("XYZ", axis + 1, 1) & "   "

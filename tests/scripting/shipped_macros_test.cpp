@@ -127,6 +127,41 @@ TEST_F(ShippedMacros, Extents) {
       QStringLiteral("X   0.000  to  20.000\r\nY   -2.000  to  0.000\r\nZ   not used")));
 }
 
+// The shipped extents read the program in one pass over its words; the
+// first shipped macro read it line by line. Both must agree, also where a
+// comment, a line end or a mode word makes the difference.
+TEST_F(ShippedMacros, ExtentsAgreeWithTheLineByLineReading) {
+  ASSERT_TRUE(w.engine().AddCode(QString::fromLatin1(
+      TestWorld::read(fixturesDir() + QStringLiteral("/scripting/extents_line_by_line.vbs")))));
+  QString longProgram;
+  for (int i = 0; i < 6000; ++i)
+    longProgram += i % 7 == 3 ? QStringLiteral("G90 X%1 Y0\r\n").arg(i % 50) : QStringLiteral("G91 X1.5 Y-1 Z0.25\r\n");
+  longProgram += QStringLiteral("(") + QString(70000, QLatin1Char('X')) + QStringLiteral("\r\nX-3 Y-300\r\n");
+  const QString cases[] = {
+      QStringLiteral(""),
+      QStringLiteral("X"),
+      QStringLiteral("G01 X1 (open comment X50\r\nY2 ;X70 Y-9\r\nZ3 (closed) X4"),
+      QStringLiteral("X1 (a\nX9) Y2\r\nX3 ;c\rX8\nY7\r\nZ1 (b\rZ9\r\nZ-1\r\n"),
+      QStringLiteral("X10 G91\r\nX5 G90\r\ng91 x1 g90\r\nY1G91Y2\r\n"),
+      QStringLiteral("G28 X100\r\nG4 P1 X50\r\nG10 L2 Z-50\r\nX-1 G92\r\nG04.0 X7\r\nG53 Y9\r\nG1 X2\r\n"),
+      QStringLiteral("X- Y+.\r\nX1.2.3 Z--1\r\nG9.0.1 X4 N10X5\r\nX1(C)2 Y3\r\n\r\n"),
+      QStringLiteral("G+91 X1\r\nX1\r\nG090. X0\r\nG91.00X2\r\nX2G9091\r\nG90-1 X1\r\nG+.28 Z5\r\nG04. Z9\r\n"
+                     "G.4 Z8\r\nG0.4 Z7\r\nG40 Z6\r\nG-4 Z3\r\nG90G91X1\r\nG00910 X1\r\nG91 G09.0 X4\r\n"),
+      longProgram,
+  };
+  frmEditor* doc = open(QStringLiteral("samples/mill_bracket.nc"));
+  for (const QString& program : cases) {
+    doc->rtfTextBox->setText(program);
+    w.world.dialogs().clear();
+    ASSERT_TRUE(w.choose(doc, QStringLiteral("V_Extents")));
+    ASSERT_TRUE(w.choose(doc, QStringLiteral("V_ExtentsLineByLine")));
+    ASSERT_EQ(w.world.dialogs().prompts().size(), 2u) << program.left(80).toStdString();
+    EXPECT_EQ(w.world.dialogs().prompts()[0].text, w.world.dialogs().prompts()[1].text)
+        << program.left(80).toStdString();
+  }
+  EXPECT_TRUE(w.scriptErrors().isEmpty());
+}
+
 TEST_F(ShippedMacros, InchToMetric) {
   frmEditor* doc = open(QStringLiteral("samples/mill_bracket.nc"));
   ASSERT_TRUE(w.choose(doc, QStringLiteral("V_InchToMetric")));
