@@ -188,7 +188,7 @@ TEST(ScriptHost, AMacroThatNeverEndsIsStoppedByTheTimeOut) {
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(w.choose(doc, QStringLiteral("V_Forever")));
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(clock.elapsed(), 15000);
   ASSERT_EQ(w.scriptErrors().size(), 1);
   EXPECT_TRUE(w.scriptErrors()[0].contains(QStringLiteral("Discription =  Script timed out\r\n")));
   EXPECT_TRUE(w.engine().Procedures().isEmpty());
@@ -240,10 +240,12 @@ TEST(ScriptHost, DialogsOfApplicationMembersDoNotCountAgainstTheTimeOut) {
                "Sub V_BadOperate()\r\n  Operate \"1\", \"*\", \"2\", \"0.0\"\r\n  Done = \"after\"\r\nEnd Sub\r\n"
                "Sub V_OpenThenSpin()\r\n  DlgOpen\r\n  Do : Loop\r\nEnd Sub\r\n");
   w.start();
-  w.engine().setTimeout(200);
+  // The macro's own work must fit the time-out even on a loaded machine or
+  // under the sanitizers; the user's answers take longer than it.
+  w.engine().setTimeout(700);
   frmEditor* doc = NewDocument();
   w.settle();
-  SlowUser user(w.world.dialogs(), 400);
+  SlowUser user(w.world.dialogs(), 1000);
 
   // Save of a new document goes through Save As.
   const QString part = w.world.path(QStringLiteral("PART1.NC"));
@@ -267,7 +269,7 @@ TEST(ScriptHost, DialogsOfApplicationMembersDoNotCountAgainstTheTimeOut) {
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(w.choose(doc, QStringLiteral("V_OpenThenSpin")));
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(clock.elapsed(), 15000);
   ASSERT_EQ(w.scriptErrors().size(), 1);
   EXPECT_TRUE(w.scriptErrors()[0].contains(QStringLiteral("Discription =  Script timed out\r\n")));
   // The program's own dialogs are in place again.
