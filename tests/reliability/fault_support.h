@@ -14,6 +14,20 @@
 
 namespace qv::test {
 
+// True in the sanitizer build, which runs several times slower: the tests
+// that measure time or write much scale down there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 enum class FileKind { Document, RichDocument, Scheme, SendTo, Snippet, Settings };
 
 struct KindInfo {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <chrono>
 #include <random>
 #include <signal.h>
@@ -22,7 +23,10 @@ namespace {
 
 // A large document, so that a kill often lands inside a write (its rich text
 // is several times larger, so the rich one has fewer lines).
-int documentBytes(FileKind kind) { return kind == FileKind::RichDocument ? 256 << 10 : 1 << 20; }
+int documentBytes(FileKind kind) {
+  const int bytes = kind == FileKind::RichDocument ? 256 << 10 : 1 << 20;
+  return kSanitized ? bytes / 4 : bytes;
+}
 constexpr int kKills = 25;
 
 class KilledWhileWriting : public ::testing::TestWithParam<int> {};
@@ -30,7 +34,13 @@ class KilledWhileWriting : public ::testing::TestWithParam<int> {};
 TEST_P(KilledWhileWriting, TheFileIsTheOldOrTheNewVersionNeverAMix) {
   const KindInfo& k = fileKinds().at(size_t(GetParam()));
   TestWorld w;
-  const QString dir = w.path(k.kind == FileKind::Settings ? QStringLiteral("config/Zolmira") : QStringLiteral("files"));
+  // On a RAM disk where there is one: a process killed keeps what it wrote
+  // in the page cache either way, and a busy disk's syncs would only make
+  // the rounds slow.
+  QTemporaryDir ram(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quenvar-kill-XXXXXX")
+                                                               : QDir::tempPath() + QStringLiteral("/quenvar-kill-XXXXXX"));
+  ASSERT_TRUE(ram.isValid());
+  const QString dir = ram.path() + (k.kind == FileKind::Settings ? QStringLiteral("/config/Zolmira") : QStringLiteral("/files"));
   QDir().mkpath(dir);
   const QString target = dir + QLatin1Char('/') + QLatin1String(k.fileName);
   w.write(target, oldContent(k.kind));

@@ -18,6 +18,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/vbscript/convert.h"
 #include "platform/vbscript/script_control.h"
+#include "tests/reliability/fault_support.h"
 #include "tests/support/test_world.h"
 #include "coloring/colorizer.h"
 #include "coloring/scheme_record.h"
@@ -28,18 +29,6 @@
 
 namespace qv::test {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The peak resident memory of this process so far, in MB.
 long peakMegabytes() {
@@ -142,6 +131,37 @@ TEST(StrangeInput, AHugeProgramStreamsThroughThePassesInBoundedMemory) {
   EXPECT_LT(peakMegabytes() - before, 64) << "the passes must stream, not hold the program";
   RecordProperty("megabytes", int(size >> 20));
   RecordProperty("milliseconds", int(ms));
+}
+
+// A measurement more than a test (it takes many seconds): run it with
+// --gtest_also_run_disabled_tests --gtest_filter='*TwoHundred*'.
+TEST(StrangeInput, DISABLED_AProgramOfTwoHundredMegabytesOpensColorsAndSaves) {
+  TestWorld w;
+  CreateDocumentSlots();
+  const QString path = w.path(QStringLiteral("HUGE.NC"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray block;
+    for (int n = 1; block.size() < (1 << 20); ++n)
+      block += "N" + QByteArray::number(n) + " G01 X" + QByteArray::number(n % 977) + ".5 Y-2.25 Z0.1 F300\r\n";
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(f.write(block), block.size());
+  }
+  const long before = peakMegabytes();
+  QElapsedTimer t;
+  t.start();
+  frmEditor* e = OpenDocument(path);
+  ASSERT_NE(e, nullptr) << w.dialogs().texts().join('|').toStdString();
+  const qint64 openMs = t.restart();
+  e->Colorize(0);
+  const qint64 colorMs = t.restart();
+  ASSERT_TRUE(SaveDocument(e, w.path(QStringLiteral("COPY.NC"))));
+  const qint64 saveMs = t.elapsed();
+  std::fprintf(stderr, "open %lld ms, color by modes %lld ms, save %lld ms, peak memory +%ld MB; messages: %s\n",
+               (long long)openMs, (long long)colorMs, (long long)saveMs, peakMegabytes() - before,
+               qPrintable(w.dialogs().texts().join('|')));
+  w.state().DocSlots.at(size_t(e->slot())).Modified = false;
+  e->close();
 }
 
 TEST(StrangeInput, ALineOfAMillionCharactersTakesEveryPassInLinearTime) {
