@@ -3,6 +3,8 @@
 // ends), never writes a broken number, and lines outside the range read back
 // unchanged.
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "coloring/scheme_record.h"
@@ -28,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char ops[] = {'+', '-', '*', '/'};
   r.spec.op = ops[p.ConsumeIntegralInRange(0, 3)];
   r.spec.value = p.ConsumeBool() ? p.ConsumeFloatingPoint<double>() : double(p.ConsumeIntegralInRange(-1000, 1000)) / 8;
-  r.spec.picture = NumberPicture(fuzz::smallText(p, 12));
+  const std::string picture = fuzz::smallText(p, 12);
+  r.spec.picture = NumberPicture(picture);
   r.excludeComments = p.ConsumeBool();
   r.firstLine = p.ConsumeIntegralInRange<int32_t>(-2, 50);
   r.lastLine = p.ConsumeBool() ? INT32_MAX : p.ConsumeIntegral<int32_t>();
@@ -54,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (o.error) QV_FUZZ_CHECK(o.error->number == 6 || o.error->number == 11);
   const QByteArray rtf = fuzz::Scratch::read(out);
   QV_FUZZ_CHECK(rtf.endsWith(QByteArray::fromStdString(pieces.trailer) + "\r\n"));
-  const RtfDocument doc = readRtf(rtf);
-  QV_FUZZ_CHECK(doc.text.count("nan") <= QByteArray::fromStdString(program).count("nan"));
-  QV_FUZZ_CHECK(doc.text.count("inf") <= QByteArray::fromStdString(program).count("inf"));
+  // A value that is not finite is an overflow, never written: with a picture
+  // that writes no letters of its own, no "nan" or "inf" appears.
+  if (std::none_of(picture.begin(), picture.end(), [](char c) { return std::isalpha(uchar(c)); })) {
+    const RtfDocument doc = readRtf(rtf);
+    QV_FUZZ_CHECK(doc.text.count("nan") <= QByteArray::fromStdString(program).count("nan"));
+    QV_FUZZ_CHECK(doc.text.count("inf") <= QByteArray::fromStdString(program).count("inf"));
+  }
   return 0;
 }
