@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -92,8 +93,15 @@ class Scratch {
 
  private:
   Scratch() {
-    const char* base = QDir(QStringLiteral("/dev/shm")).exists() ? "/dev/shm" : "/tmp";
-    dir_ = QString::fromLatin1(base) + QStringLiteral("/quenvar-fuzz-") + QString::number(::getpid());
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    // A run that crashed could not remove its folder: those of processes
+    // that are gone are removed now.
+    const QStringList old = QDir(base).entryList({QStringLiteral("quenvar-fuzz-*")}, QDir::Dirs);
+    for (const QString& name : old) {
+      const QString pid = name.mid(int(sizeof("quenvar-fuzz-") - 1));
+      if (!QDir(QStringLiteral("/proc/") + pid).exists()) QDir(base + QLatin1Char('/') + name).removeRecursively();
+    }
+    dir_ = base + QStringLiteral("/quenvar-fuzz-") + QString::number(::getpid());
     QDir().mkpath(dir_);
   }
   ~Scratch() { QDir(dir_).removeRecursively(); }
