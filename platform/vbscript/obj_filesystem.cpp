@@ -42,7 +42,7 @@ QString absolute(const QString& path) { return QDir::cleanPath(QDir::current().a
 
 bool hasWildcards(const QString& name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
 
-// The files (or folders) a specification names: a path, or wildcards in
+// The files (or folders) a pattern names: a path, or wildcards in
 // its last part.
 QStringList expand(const QString& spec, bool folders) {
   QFileInfo info(spec);
