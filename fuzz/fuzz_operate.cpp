@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char ops[] = {'+', '-', '*', '/'};
   r.spec.op = ops[p.ConsumeIntegralInRange(0, 3)];
   r.spec.value = p.ConsumeBool() ? p.ConsumeFloatingPoint<double>() : double(p.ConsumeIntegralInRange(-1000, 1000)) / 8;
-  const std::string picture = fuzz::smallText(p, 12);
+  // The format box holds one line; a line end in the picture would make lines.
+  std::string picture = fuzz::smallText(p, 12);
+  std::erase(picture, '\r');
+  std::erase(picture, '\n');
   r.spec.picture = NumberPicture(picture);
   r.excludeComments = p.ConsumeBool();
   r.firstLine = p.ConsumeIntegralInRange<int32_t>(-2, 50);
@@ -63,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RtfDocument doc = readRtf(rtf);
     QV_FUZZ_CHECK(doc.text.count("nan") <= QByteArray::fromStdString(program).count("nan"));
     QV_FUZZ_CHECK(doc.text.count("inf") <= QByteArray::fromStdString(program).count("inf"));
+  }
+  // The document holds the same lines, and those outside the range read back
+  // unchanged (a picture holding RTF markup once broke the document).
+  const std::vector<std::string> before = fuzz::passLines(program);
+  std::vector<std::string> after = fuzz::passLines(readRtf(rtf).text.toStdString());
+  if (after.size() + 1 == before.size()) after.emplace_back();
+  QV_FUZZ_CHECK(after.size() == before.size() || after.size() == before.size() + 1);
+  for (size_t i = 0; i < before.size(); ++i) {
+    const int64_t n = int64_t(i) + 1;
+    if (n < r.firstLine || n > r.lastLine || r.addresses.empty()) QV_FUZZ_CHECK_EQ(after[i], before[i]);
   }
   return 0;
 }

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The lines the document holds afterwards.
   const std::vector<std::string> before = fuzz::passLines(program);
-  const std::vector<std::string> after = fuzz::passLines(readRtf(rtf).text.toStdString());
+  std::vector<std::string> after = fuzz::passLines(readRtf(rtf).text.toStdString());
+  // A last line that the replacement empties reads back as a final line end.
+  if (after.size() + 1 == before.size()) after.emplace_back();
   QV_FUZZ_CHECK(after.size() == before.size() || after.size() == before.size() + 1);
   for (size_t i = 0; i < before.size(); ++i) {
     const int64_t n = int64_t(i) + 1;

@@ -184,6 +184,22 @@ int OperateLine(std::string& line, const std::string& addresses, const OperateSp
   return count;
 }
 
+namespace {
+
+// A changed word is its address and a number written by the picture, which
+// need no escape unless the picture (any text the user typed) or a damaged
+// address holds a character that RTF reads as markup.
+bool hitsNeedEscape(std::string_view line, const std::vector<HitSpan>& hits) {
+  for (const HitSpan& h : hits)
+    for (int32_t i = h.start; i < h.end; ++i) {
+      const char c = line[size_t(i)];
+      if (c == '\\' || c == '{' || c == '}' || c == '\n' || c == '\r') return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 PassOutcome OperateFile(const QString& in, const QString& out, const OperateRequest& request,
                         const RtfPassPieces& pieces, Progress& progress) {
   PassOutcome result;
@@ -207,7 +223,7 @@ PassOutcome OperateFile(const QString& in, const QString& out, const OperateRequ
       if (lineNumber >= request.firstLine && lineNumber <= request.lastLine)
         result.count += OperateLine(line, request.addresses, request.spec, request.excludeComments,
                                     pieces.comments, hits, result.error);
-      writeMarkedLine(output, lineNumber == 1, line, hits, pieces, scratch, false);
+      writeMarkedLine(output, lineNumber == 1, line, hits, pieces, scratch, hitsNeedEscape(line, hits));
       if (bar.stopRequested()) {
         output.close();
         result.status = PassOutcome::Cancelled;

@@ -16,6 +16,7 @@
 #include "editor/frm_editor.h"
 #include "editor/junk_filter.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_reader.h"
 #include "platform/vbscript/convert.h"
 #include "platform/vbscript/script_control.h"
 #include "tests/reliability/fault_support.h"
@@ -201,6 +202,29 @@ TEST(StrangeInput, ALineOfAMillionCharactersTakesEveryPassInLinearTime) {
     EXPECT_TRUE(p.run()) << p.name;
     EXPECT_LT(t.elapsed(), kSanitized ? 20000 : 2000) << p.name;
   }
+}
+
+TEST(StrangeInput, TextsTypedByTheUserCannotBreakTheRichTextOfAPass) {
+  // Once, a number picture holding RTF markup was written raw: the changed
+  // numbers became control words and braces, and the rest of the document
+  // was lost on loading.
+  TestWorld w(false);
+  const QString in = w.write(QStringLiteral("IN.NC"), "N10 X1 Y2\r\nN20 X3\r\n");
+  const QString out = w.path(QStringLiteral("OUT.RTF"));
+  const RtfPassPieces pieces = rtfPassPieces(defaultSchemeRecord());
+  NoProgress none;
+  OperateRequest op;
+  op.addresses = "X";
+  op.spec.op = '+';
+  op.spec.value = 1;
+  op.spec.picture = NumberPicture("0}\\par{\\b ");
+  ASSERT_EQ(OperateFile(in, out, op, pieces, none).status, PassOutcome::Done);
+  EXPECT_EQ(readRtf(TestWorld::read(out)).text, QByteArray("N10 X2}\\par{\\b  Y2\r\nN20 X4}\\par{\\b \r\n"));
+  ReplaceRequest rp;
+  rp.find = "Y2";
+  rp.replacement = "}{\\rtf1 {";
+  ASSERT_EQ(ReplaceAndFormatFile(in, out, rp, pieces, none).status, PassOutcome::Done);
+  EXPECT_EQ(readRtf(TestWorld::read(out)).text, QByteArray("N10 X1 }{\\rtf1 {\r\nN20 X3\r\n"));
 }
 
 TEST(StrangeInput, RichTextBuiltToHurtOpensAsADocument) {
