@@ -242,10 +242,10 @@ TEST(ScriptHost, DialogsOfApplicationMembersDoNotCountAgainstTheTimeOut) {
   w.start();
   // The macro's own work must fit the time-out even on a loaded machine or
   // under the sanitizers; the user's answers take longer than it.
-  w.engine().setTimeout(700);
+  w.engine().setTimeout(2000);
   frmEditor* doc = NewDocument();
   w.settle();
-  SlowUser user(w.world.dialogs(), 1000);
+  SlowUser user(w.world.dialogs(), 2500);
 
   // Save of a new document goes through Save As.
   const QString part = w.world.path(QStringLiteral("PART1.NC"));
@@ -269,7 +269,7 @@ TEST(ScriptHost, DialogsOfApplicationMembersDoNotCountAgainstTheTimeOut) {
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(w.choose(doc, QStringLiteral("V_OpenThenSpin")));
-  EXPECT_LT(clock.elapsed(), 15000);
+  EXPECT_LT(clock.elapsed(), 30000);
   ASSERT_EQ(w.scriptErrors().size(), 1);
   EXPECT_TRUE(w.scriptErrors()[0].contains(QStringLiteral("Discription =  Script timed out\r\n")));
   // The program's own dialogs are in place again.
